@@ -1,0 +1,13 @@
+#include "ruler.h"
+
+namespace kalorix {
+
+namespace {
+const ItemClass RulerClass{"Ruler", 1, Transparency::White, "Χάρακας", "Ruler image not loaded",
+                           /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ true,
+                           /*AnswersRecall*/ true, /*AcceptsDrops*/ false};
+} // namespace
+
+TRuler::TRuler(TScrollBox *Owner) : BenchItem(Owner, RulerClass) {}
+
+} // namespace kalorix

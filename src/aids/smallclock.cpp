@@ -1,0 +1,121 @@
+#include "smallclock.h"
+
+#include "platform/dialogs.h"
+
+#include <cmath>
+
+namespace kalorix {
+
+namespace {
+const ItemClass SmallClockClass{"SmallClock", 3, Transparency::BottomLeft, nullptr, "SmallClock image not loaded",
+                                /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ false,
+                                /*AnswersRecall*/ false, /*AcceptsDrops*/ true};
+constexpr double MSecsPerDay = 86400000.0;
+} // namespace
+
+TDateTime Time()
+{
+    return static_cast<double>(Timers::NowMs()) / MSecsPerDay;
+}
+
+QString FormatMinutesSeconds(TDateTime t)
+{
+    // Whole milliseconds of the time of day, as the time is decoded for display.
+    const double dayFraction = std::abs(t) - std::floor(std::abs(t));
+    const auto ms = static_cast<long long>(std::llround(dayFraction * MSecsPerDay));
+    const long long minutes = (ms / 60000) % 60;
+    const long long seconds = (ms / 1000) % 60;
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+TSmallClock::TSmallClock(TScrollBox *Owner) : BenchItem(Owner, SmallClockClass) {}
+
+void TSmallClock::StartTimer()
+{
+    if (FTimer)
+        return;
+    try {
+        FTimer = std::make_unique<TTimer>(TickInterval, [this] { ClockTick(); });
+    } catch (const ETimerUnavailable &) {
+        ShowMessage(QStringLiteral("No more Timers"));
+    }
+}
+
+void TSmallClock::StopTimer()
+{
+    FTimer.reset();
+}
+
+void TSmallClock::ClockTick()
+{
+    FNow = Time();
+    FElapsed = FSaved + FNow - FStart;
+    DrawClock();
+}
+
+void TSmallClock::DrawClock()
+{
+    if (!FBitmap)
+        return;
+    const int frame = FReady ? 1 : FRunning ? 2 : 3;
+    const TRect source = FrameRect(frame);
+    const int d = source.Left;
+    TCanvas &c = FBitmap->Canvas();
+    c.Font.Name = QStringLiteral("Arial");
+    c.Font.Size = 8;
+    c.Font.Bold = true;
+    c.Pen.Color = clBlack;
+    c.Pen.Width = 1;
+    c.Brush.Color = clAqua;
+    c.Rectangle(d + FTextRect.Left, FTextRect.Top, d + FTextRect.Right, FTextRect.Bottom);
+    c.TextOut(d + FTextRect.Left, FTextRect.Top, FormatMinutesSeconds(FElapsed));
+    Canvas().CopyRect(TRect{0, 0, Width(), Height()}, c, source);
+}
+
+void TSmallClock::Paint()
+{
+    if (FBitmap)
+        DrawClock();
+    else
+        Canvas().Rectangle(0, 0, Width(), Height());
+}
+
+bool TSmallClock::LeftPressTaken(int X, int Y)
+{
+    if (!PtInRect(FButtonRect, X, Y))
+        return false;
+    if (FReady) {
+        StartTimer();
+        FStart = Time();
+        FReady = false;
+        FRunning = true;
+        FStopped = false;
+    } else if (FRunning) {
+        StopTimer();
+        FSaved = FElapsed;
+        FReady = false;
+        FRunning = false;
+        FStopped = true;
+    } else {
+        StopTimer();
+        FElapsed = 0;
+        FSaved = 0;
+        FReady = true;
+        FRunning = false;
+        FStopped = false;
+    }
+    DrawClock();
+    return true;
+}
+
+void TSmallClock::Hover(int X, int Y)
+{
+    SetCursor(PtInRect(FButtonRect, X, Y) ? crHandPoint : crDefault);
+}
+
+void TSmallClock::DeleteOnBin(TGraphicControl *)
+{
+    delete this; // the stopwatch leaves without a word to the bin
+}
+
+} // namespace kalorix

@@ -1,0 +1,52 @@
+#pragma once
+// The stopwatch: one button steps it ready -> running -> stopped -> ready;
+// while it runs the display shows minutes and seconds since the start,
+// always worked out from clock readings.
+
+#include "bench/bench_item.h"
+#include "platform/timer.h"
+
+#include <QString>
+#include <memory>
+
+namespace kalorix {
+
+// Time in days, as a fraction: one second is 1/86400.
+using TDateTime = double;
+
+// Now on a monotonic clock, in days: a run across midnight or a change of the
+// system time does not disturb a measurement.
+TDateTime Time();
+// "nn:ss": minutes and whole seconds, hours dropped.
+QString FormatMinutesSeconds(TDateTime t);
+
+class TSmallClock final : public BenchItem {
+public:
+    explicit TSmallClock(TScrollBox *Owner);
+
+    static constexpr int TickInterval = 100;
+
+    TDateTime FStart = 0;
+    TDateTime FSaved = 0;
+    TDateTime FNow = 0;
+    TDateTime FElapsed = 0;
+    TRect FTextRect{7, 10, 32, 23};
+    TRect FButtonRect{14, 26, 25, 37};
+    bool FRunning = false;
+    bool FStopped = false;
+    bool FReady = true;
+    std::unique_ptr<TTimer> FTimer;
+
+    void StartTimer();
+    void StopTimer();
+    void ClockTick();
+    void DrawClock();
+    void Paint() override;
+
+protected:
+    bool LeftPressTaken(int X, int Y) override;
+    void Hover(int X, int Y) override;
+    void DeleteOnBin(TGraphicControl *Bin) override;
+};
+
+} // namespace kalorix

@@ -1,0 +1,90 @@
+#include "bunsen.h"
+
+#include "platform/dialogs.h"
+#include "platform/sound.h"
+#include "rod.h"
+
+namespace kalorix {
+
+namespace {
+const ItemClass BunsenClass{"BUNSEN", 4, Transparency::White, nullptr, "Bunsen image not loaded",
+                            /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ true,
+                            /*AnswersRecall*/ true, /*AcceptsDrops*/ true};
+const QString BurnSound = QStringLiteral("burn.wav");
+} // namespace
+
+TBunsen::TBunsen(TScrollBox *Owner) : BenchItem(Owner, BunsenClass) {}
+
+TBunsen::~TBunsen()
+{
+    if (FLit)
+        PlaySound(QString(), SND_ASYNC | SND_LOOP);
+}
+
+void TBunsen::SetLit(bool Value)
+{
+    if (Value == FLit)
+        return;
+    FLit = Value;
+    if (Value) {
+        if (!FTimer) {
+            try {
+                FTimer = std::make_unique<TTimer>(FlameInterval, [this] { FlameTick(); });
+                PlaySound(BurnSound, SND_ASYNC | SND_LOOP);
+            } catch (const ETimerUnavailable &) {
+                ShowMessage(QStringLiteral("No more Timers"));
+            }
+        }
+    } else {
+        FTimer.reset();
+        // One channel for the whole program: this silences every burner.
+        PlaySound(QString(), SND_ASYNC | SND_LOOP);
+        ShowFrame(1);
+    }
+    if (FRod)
+        FRod->SetHeated(FLit);
+}
+
+void TBunsen::FlameTick()
+{
+    if (++FFrame > 4)
+        FFrame = 2;
+    ShowFrame(FFrame);
+}
+
+bool TBunsen::LeftPressTaken(int X, int Y)
+{
+    if (PtInRect(SwitchArea, X, Y)) {
+        SetLit(!FLit);
+        return true;
+    }
+    if (FRod) {
+        Perform(WM_USER, 0, 0); // back home, detached
+        return true;
+    }
+    return false;
+}
+
+void TBunsen::Hover(int X, int Y)
+{
+    SetCursor(PtInRect(SwitchArea, X, Y) ? crHandPoint : crDefault);
+}
+
+void TBunsen::MoveEnded()
+{
+    FHomeLeft = Left();
+    FHomeTop = Top();
+}
+
+void TBunsen::WMUser(TMessage &)
+{
+    SetLeft(FHomeLeft);
+    SetTop(FHomeTop);
+    if (FRod) {
+        FRod->FBunsen = nullptr;
+        FRod->SetHeated(false);
+    }
+    FRod = nullptr;
+}
+
+} // namespace kalorix

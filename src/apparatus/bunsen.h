@@ -1,0 +1,40 @@
+#pragma once
+// The Bunsen burner: a switch at its foot lights the flame, which flickers
+// through three pictures and sounds; attached under a standing rod it heats
+// the rod while it burns.
+
+#include "bench/bench_item.h"
+#include "platform/timer.h"
+
+#include <memory>
+
+namespace kalorix {
+
+class TRod;
+
+class TBunsen final : public BenchItem {
+public:
+    explicit TBunsen(TScrollBox *Owner);
+    ~TBunsen() override;
+
+    static constexpr TRect SwitchArea{6, 104, 30, 118};
+    static constexpr int FlameInterval = 50;
+
+    int FFrame = 1;
+    bool FLit = false;
+    TRod *FRod = nullptr;
+    std::unique_ptr<TTimer> FTimer;
+
+    void SetLit(bool Value);
+    void FlameTick();
+
+    void WMUser(TMessage &Message) override;
+
+protected:
+    bool LeftPressTaken(int X, int Y) override;
+    void Hover(int X, int Y) override;
+    void MoveEnded() override;
+    bool CanStartDrag() const override { return FRod == nullptr; }
+};
+
+} // namespace kalorix

@@ -1,0 +1,114 @@
+#include "paper.h"
+
+#include "bunsen.h"
+#include "rod.h"
+
+namespace kalorix {
+
+namespace {
+const ItemClass PaperClass{"PAPER4", 1, Transparency::Opaque, "Θερμοσκοπικό χαρτί", "Paper image not loaded",
+                           /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ true,
+                           /*AnswersRecall*/ true, /*AcceptsDrops*/ true};
+
+void Shift(TGraphicControl *c, int dx, int dy)
+{
+    c->SetLeft(c->Left() + dx);
+    c->SetTop(c->Top() + dy);
+}
+} // namespace
+
+TPaper::TPaper(TScrollBox *Owner) : BenchItem(Owner, PaperClass) {}
+
+void TPaper::Paint()
+{
+    if (FBitmap)
+        DrawFronts();
+    else
+        Canvas().Rectangle(0, 0, Width(), Height());
+}
+
+void TPaper::DrawFronts()
+{
+    if (!FBitmap)
+        return;
+    TCanvas &c = FBitmap->Canvas();
+    c.Pen.Color = clBlue;
+    c.Pen.Width = 6;
+    for (TRod *rod : FSlots) {
+        if (!rod || rod->FFront <= 0)
+            continue; // a line of no length leaves no mark
+        const int x = rod->Left() - Left() + 4;
+        c.MoveTo(x, Height() + 2);
+        c.LineTo(x, Height() + 2 - rod->FFront);
+    }
+    Canvas().Draw(0, 0, *FBitmap);
+}
+
+void TPaper::UpdateFronts(bool Draw)
+{
+    if (Draw && FBitmap)
+        DrawFronts();
+    for (TRod *rod : FSlots)
+        if (rod)
+            rod->BringToFront();
+}
+
+std::array<bool, SlotCount> TPaper::Occupied() const
+{
+    std::array<bool, SlotCount> occupied{};
+    for (int i = 0; i < SlotCount; ++i)
+        occupied[i] = FSlots[i] != nullptr;
+    return occupied;
+}
+
+void TPaper::DoDragOver(TGraphicControl *, TGraphicControl *Source, int X, int Y, TDragState, bool &Accept)
+{
+    auto *rod = dynamic_cast<TRod *>(Source);
+    Accept = rod && PaperTakesRod(rod->FPaper != nullptr, Occupied(), X, Y);
+}
+
+void TPaper::DoDragDrop(TGraphicControl *, TGraphicControl *Source, int X, int Y)
+{
+    auto *rod = dynamic_cast<TRod *>(Source);
+    if (!rod)
+        return;
+    const int slot = FreeSlotAt(Occupied(), X, Y);
+    if (slot == 0)
+        return;
+    FSlots[slot - 1] = rod;
+    const Offset at = DockOffset(slot);
+    rod->SetLeft(Left() + at.X);
+    rod->SetTop(Top() + at.Y);
+    rod->FPaper = this;
+    rod->FSlot = slot;
+}
+
+void TPaper::MoveBy(int dx, int dy, bool FinalStep)
+{
+    Shift(this, dx, dy);
+    for (TRod *rod : FSlots) {
+        if (!rod)
+            continue;
+        Shift(rod, dx, dy);
+        // The release step leaves the burners where the last move put them.
+        if (!FinalStep && rod->FBunsen)
+            Shift(rod->FBunsen, dx, dy);
+    }
+}
+
+void TPaper::DeleteOnBin(TGraphicControl *Bin)
+{
+    Bin->Perform(WM_USER, 0, 0);
+    for (TRod *&rod : FSlots) {
+        if (!rod)
+            continue;
+        if (rod->FBunsen)
+            rod->FBunsen->Perform(WM_USER, 0, 0); // home, detached, still burning if lit
+        TRod *gone = rod;
+        rod = nullptr;
+        delete gone;
+    }
+    delete this;
+}
+
+} // namespace kalorix

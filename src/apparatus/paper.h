@@ -1,0 +1,39 @@
+#pragma once
+// The thermoscopic paper: six slots in which rods stand, carried along when
+// the paper moves; it paints each standing rod's front as a blue bar into its
+// own picture, where the marks stay.
+
+#include "bench/bench_item.h"
+#include "rules.h"
+
+#include <array>
+
+namespace kalorix {
+
+class TRod;
+
+class TPaper final : public BenchItem {
+public:
+    explicit TPaper(TScrollBox *Owner);
+
+    // Slot i (1..6) is FSlots[i - 1]; nullptr when empty.
+    std::array<TRod *, SlotCount> FSlots{};
+
+    void Paint() override;
+    void DrawFronts();
+    void UpdateFronts(bool Draw);
+
+    void DoDragOver(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y,
+                    TDragState State, bool &Accept) override;
+    void DoDragDrop(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y) override;
+
+protected:
+    void StartMove() override { SendToBack(); }
+    void MoveBy(int dx, int dy, bool FinalStep) override;
+    void DeleteOnBin(TGraphicControl *Bin) override;
+
+private:
+    std::array<bool, SlotCount> Occupied() const;
+};
+
+} // namespace kalorix

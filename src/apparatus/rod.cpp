@@ -1,0 +1,122 @@
+#include "rod.h"
+
+#include "bunsen.h"
+#include "paper.h"
+#include "platform/dialogs.h"
+#include "rules.h"
+
+namespace kalorix {
+
+namespace {
+
+constexpr ItemClass RodItem(const char *resource, const char *hint, const char *message)
+{
+    return ItemClass{resource, 1, Transparency::Opaque, hint, message,
+                     /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ false,
+                     /*AnswersRecall*/ true, /*AcceptsDrops*/ true};
+}
+
+const RodMaterial Rows[] = {
+    {RodItem("Copper4", "Χαλκός", "Copper image not loaded"), 0.4L, false},
+    {RodItem("Iron4", "Σίδηρος", "Iron image not loaded"), 0.08L, false},
+    {RodItem("Glass4", "Γυαλί", "Glass image not loaded"), 10.0L, false},
+    {RodItem("Aluminium", "Αργίλιο", "Aluminium image not loaded"), 0.24L, false},
+    {RodItem("Carbon", "Γραφίτης", "Carbon image not loaded"), 0.15L, false},
+    {RodItem("Zinc", "Ψευδάργυρος", "Zinc image not loaded"), 0.12L, true},
+};
+
+} // namespace
+
+const RodMaterial &MaterialRow(Material m)
+{
+    return Rows[static_cast<int>(m)];
+}
+
+TRod::TRod(TScrollBox *Owner, Material m)
+    : BenchItem(Owner, MaterialRow(m).Item), RodHeat(MaterialRow(m).Step), FKind(m)
+{
+}
+
+TRod::~TRod() = default;
+
+void TRod::SetHeated(bool Value)
+{
+    FHeated = Value;
+    if (Value && !FTimer) {
+        try {
+            FTimer = std::make_unique<TTimer>(100, [this] { HeatTick(); });
+        } catch (const ETimerUnavailable &) {
+            ShowMessage(QStringLiteral("No more Timers"));
+        }
+    }
+}
+
+void TRod::HeatTick()
+{
+    if (Tick())
+        FTimer.reset(); // inside its own tick: the timer service touches it no more
+}
+
+bool TRod::LeftPressTaken(int, int)
+{
+    if (!FPaper)
+        return false;
+    // Lift-off: the paper marks every standing rod's front while this one
+    // still stands, then both sides of each link are undone.
+    FPaper->UpdateFronts(true);
+    FPaper->FSlots[FSlot - 1] = nullptr;
+    if (FBunsen) {
+        FBunsen->FRod = nullptr;
+        FBunsen->Perform(WM_USER, 0, 0);
+    }
+    FHeated = false;
+    Perform(WM_USER, 0, 0);
+    return true;
+}
+
+void TRod::MoveBy(int dx, int dy, bool FinalStep)
+{
+    BenchItem::MoveBy(dx, dy, FinalStep);
+    if (MaterialRow(FKind).HomeFollowsEveryStep && !FinalStep) {
+        FHomeLeft = Left();
+        FHomeTop = Top();
+    }
+}
+
+void TRod::MoveEnded()
+{
+    if (!MaterialRow(FKind).HomeFollowsEveryStep) {
+        FHomeLeft = Left();
+        FHomeTop = Top();
+    }
+}
+
+void TRod::DoDragOver(TGraphicControl *, TGraphicControl *Source, int, int, TDragState, bool &Accept)
+{
+    auto *bunsen = dynamic_cast<TBunsen *>(Source);
+    Accept = bunsen && RodTakesBurner(FPaper != nullptr, FBunsen != nullptr, bunsen->FRod != nullptr);
+}
+
+void TRod::DoDragDrop(TGraphicControl *, TGraphicControl *Source, int, int)
+{
+    auto *bunsen = dynamic_cast<TBunsen *>(Source);
+    if (!bunsen)
+        return;
+    FBunsen = bunsen;
+    const Offset at = BurnerOffset(bunsen->Height());
+    bunsen->SetLeft(Left() + at.X);
+    bunsen->SetTop(Top() + at.Y);
+    bunsen->FRod = this;
+    SetHeated(bunsen->FLit);
+}
+
+void TRod::WMUser(TMessage &)
+{
+    SetLeft(FHomeLeft);
+    SetTop(FHomeTop);
+    FPaper = nullptr;
+    FBunsen = nullptr;
+    FSlot = 0;
+}
+
+} // namespace kalorix

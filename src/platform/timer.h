@@ -1,0 +1,49 @@
+#pragma once
+// Timers that call their handler at a fixed interval on the user-interface
+// thread. A timer may be destroyed inside its own handler. Tests can run all
+// timers, and the clock that items read, on a virtual time of their own.
+
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace kalorix {
+
+class ETimerUnavailable : public std::runtime_error {
+public:
+    ETimerUnavailable() : std::runtime_error("No timer available") {}
+};
+
+class TTimer {
+public:
+    // Creates a running timer; throws ETimerUnavailable when none can be had.
+    TTimer(int IntervalMs, std::function<void()> OnTimer);
+    ~TTimer();
+    TTimer(const TTimer &) = delete;
+    TTimer &operator=(const TTimer &) = delete;
+
+    int Interval() const { return FInterval; }
+
+private:
+    friend class TimerService;
+    int FId = 0;
+    int FInterval;
+    std::function<void()> FOnTimer;
+};
+
+namespace Timers {
+// Milliseconds on a monotonic clock: it never jumps with the time of day.
+qint64 NowMs();
+// Timers alive now.
+int Count();
+
+// Test seams.
+void UseVirtualTime(bool on);
+// Moves virtual time on, firing due timers in order of due time.
+void Advance(qint64 ms);
+// How many more timers can be created (-1: no limit).
+void SetAvailableForTesting(int n);
+} // namespace Timers
+
+} // namespace kalorix
