@@ -660,7 +660,7 @@ def draw_rods():
 
 def draw_clean():
     """A yellow broom across the button: handle up right, head down left."""
-    cv = Canvas(34, 34, SILVER)
+    cv = Canvas(34, 34, CLEAR)  # see-through on any button face
     pivot = (18.0, 16.0)
     to_local = rotation(pivot[0], pivot[1], 45.0)   # u runs up the handle
 
@@ -694,11 +694,11 @@ def draw_clean():
         u, v = to_local(x, y)
         return -7.5 <= u <= -3.5 and abs(v) <= 3.3
     cv.shape(binding, lambda x, y: MAROON if to_local(x, y)[1] > 1.5 else RED)
-    cv.save(out("glyphs", "CLEAN.png"))
+    cv.save_rgba(out("glyphs", "CLEAN.png"))
 
 
 def draw_substances():
-    cv = Canvas(32, 32, SILVER)
+    cv = Canvas(32, 32, CLEAR)
     # conical flask
     def flask_in(x, y):
         if 4 <= y < 13:
@@ -736,7 +736,7 @@ def draw_substances():
     cv.set(11, 23, WHITE)
     cv.set(13, 26, WHITE)
     cv.set(24, 21, WHITE)
-    cv.save(out("glyphs", "SUBSTANCES.png"))
+    cv.save_rgba(out("glyphs", "SUBSTANCES.png"))
 
 
 def icon():
