@@ -311,7 +311,10 @@ private slots:
     void followsNoRod()
     {
         TPaper *paper = fx->Add<TPaper>(150, 60);
-        TCopper *rod = fx->Add<TCopper>(40, 40);
+        TCopper *rod = fx->Add<TCopper>(20, 30);
+        // A left move gives the rod its home place.
+        fx->Drag(Qt::LeftButton, fx->At(rod, 5, 20), fx->At(rod, 5, 20) + QPoint(20, 10));
+        QCOMPARE(Pos(rod), QPoint(40, 40));
         fx->RightDragOnto(rod, QPoint(5, 20), paper, QPoint(26, 70));
         QCOMPARE(rod->FPaper, paper);
         const QPoint standing = Pos(rod);

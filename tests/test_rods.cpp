@@ -9,6 +9,8 @@
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
 
+#include <QMouseEvent>
+
 #include <array>
 #include <cstdlib>
 
@@ -52,6 +54,20 @@ void FlipSwitch(BenchFixture &f, TBunsen *burner)
 void Lift(BenchFixture &f, TRod *rod)
 {
     f.Click(Qt::LeftButton, f.At(rod, 5, 30));
+}
+
+// Qt puts a move to the release point before every release it passes on, so
+// a last move step with an offset of its own only comes with a release sent
+// straight to the item; the release through the window then only lets Qt
+// know that the button is up.
+void ReleaseAway(BenchFixture &f, TGraphicControl *item, QPoint windowPos)
+{
+    QWidget *w = item->Widget();
+    const QPoint local = w->mapFrom(&f.Form(), windowPos);
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+    f.Release(Qt::LeftButton, windowPos);
 }
 
 std::array<Extended, RodHeat::Rows> Temps(const TRod *rod)
@@ -310,7 +326,7 @@ private slots:
         QCOMPARE(QPoint(rod->FHomeLeft, rod->FHomeTop), followsSteps ? QPoint(390, 15) : untouched);
         f.Move(p + QPoint(30, 20));
         QCOMPARE(QPoint(rod->FHomeLeft, rod->FHomeTop), followsSteps ? QPoint(410, 30) : untouched);
-        f.Release(Qt::LeftButton, p + QPoint(33, 24));
+        ReleaseAway(f, rod, p + QPoint(33, 24));
         QCOMPARE(QPoint(rod->Left(), rod->Top()), QPoint(413, 34));
         const QPoint home = followsSteps ? QPoint(410, 30) : QPoint(413, 34);
         QCOMPARE(QPoint(rod->FHomeLeft, rod->FHomeTop), home);

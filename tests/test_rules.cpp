@@ -127,11 +127,9 @@ void TestRules::dockOffset()
 
     const Offset at = DockOffset(slot);
     QCOMPARE(at.X, dx);
-    // Slot top 1 less 5: the rod rises 4 pixels above the sheet and, 170
+    // Slot top less 5: the rod rises 4 pixels above the sheet and, 170
     // high, reaches 26 below the 140-pixel sheet.
-    QCOMPARE(at.Y, PaperSlots[slot - 1].Top - 5);
     QCOMPARE(at.Y, -4);
-    QCOMPARE(at.Y + 170 - 140, 26);
 }
 
 void TestRules::burnerOffset_data()

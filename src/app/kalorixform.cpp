@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 
 #include <QMenu>
+#include <QPixmap>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
@@ -19,9 +20,23 @@ namespace kalorix {
 
 namespace {
 
+// Pixel art scaled by whole steps without smoothing, so that it stays crisp
+// on high-density screens.
+QIcon PixelIcon(const QString &path)
+{
+    const QPixmap base(path);
+    QIcon icon(base);
+    for (int factor : {2, 3, 4}) {
+        QPixmap scaled = base.scaled(base.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        scaled.setDevicePixelRatio(factor);
+        icon.addPixmap(scaled);
+    }
+    return icon;
+}
+
 QIcon Icon(const char *name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+    return PixelIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
 }
 
 QToolButton *SpeedButton(QWidget *parent, const char *glyph, QSize glyphSize, const char *hint, int top)
@@ -29,7 +44,7 @@ QToolButton *SpeedButton(QWidget *parent, const char *glyph, QSize glyphSize, co
     auto *b = new QToolButton(parent);
     b->setAutoRaise(true); // flat: the frame shows only under the pointer
     b->setFocusPolicy(Qt::NoFocus);
-    b->setIcon(QIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph))));
+    b->setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph))));
     b->setIconSize(glyphSize);
     b->setToolTip(QString::fromUtf8(hint));
     b->setGeometry(1, top, 34, 34);

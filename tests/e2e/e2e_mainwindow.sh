@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The main window as a user meets it: the empty workbench with its bin,
+# the apparatus menu, creating items, the broom, moving the bin and the
+# bin's hint.
+# Usage: e2e_mainwindow.sh PATH-TO-KALORIX
+
+source "$(dirname "$0")/lib.sh"
+e2e_start "${1:-}"
+
+GREEN="0 255 0"
+SILVER="192 192 192"
+YELLOW="255 255 0"
+FACE="239 239 239"
+BIN_W=100 BIN_H=120
+BIN_X=476 BIN_Y=223 # bottom-right corner of the 540 x 343 workbench
+BIN_GREEN=3000      # the closed bin shows about 3300 bright green pixels
+
+# --- start: white bench, bin in the corner, strip at the left -------------
+start=$(e2e_shot start)
+e2e_log "start: $start"
+e2e_expect_count "$start" 36 0 440 343 "$WHITE" $((440 * 343)) $((440 * 343)) \
+    "the workbench left of the bin is not all white"
+e2e_expect_count "$start" 36 0 540 223 "$WHITE" $((540 * 223)) $((540 * 223)) \
+    "the workbench above the bin is not all white"
+e2e_expect_count "$start" $BIN_X $BIN_Y $BIN_W $BIN_H "$GREEN" $BIN_GREEN $((BIN_W * BIN_H)) \
+    "no bin in the bottom-right corner"
+# Flush with the corner: green reaches the bottom rows and the right half.
+e2e_expect_count "$start" $BIN_X 333 $BIN_W 10 "$GREEN" 1 $((BIN_W * 10)) \
+    "the bin does not reach the bottom of the workbench"
+e2e_expect_count "$start" 540 $BIN_Y 36 $BIN_H "$GREEN" 1 $((36 * BIN_H)) \
+    "the bin does not reach the right edge of the workbench"
+# The strip below the two buttons is plain button face.
+e2e_expect_count "$start" 2 80 32 250 "$FACE" $((32 * 250)) $((32 * 250)) \
+    "the tool strip is not at the left edge"
+e2e_expect_count "$start" 0 0 36 343 "$WHITE" 0 2000 "the tool strip is white"
+# Both buttons show their glyphs (more than the face colour there).
+for top in 1 37; do
+    face=$(e2e_count "$start" 1 $top 34 34 "$FACE")
+    [ "$face" -lt $((34 * 34 - 200)) ] || e2e_fail "button at (1, $top) shows no glyph in $start"
+done
+
+# --- the apparatus menu ---------------------------------------------------
+e2e_open_menu
+menu=$(e2e_shot menu)
+e2e_log "menu: $menu"
+read -r mid mgeo <<<"$(e2e_popups | head -n1)"
+mx=$(echo "$mgeo" | sed 's/^[0-9]*x[0-9]*+\(-\?[0-9]*\)+.*/\1/')
+my=$(echo "$mgeo" | sed 's/^[0-9]*x[0-9]*+-\?[0-9]*+\(-\?[0-9]*\)$/\1/')
+mw=$(echo "$mgeo" | sed 's/x.*//')
+mh=$(echo "$mgeo" | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')
+e2e_log "menu window $mid at client ($((mx - WX)), $((my - WY))), ${mw}x${mh}"
+[ "$((mx - WX))" -eq 38 ] && [ "$((my - WY))" -eq 39 ] ||
+    e2e_fail "menu opened at client ($((mx - WX)), $((my - WY))), expected (38, 39)"
+# Eleven commands, a separator and the frame: well over 200 pixels high.
+[ "$mh" -ge 200 ] && [ "$mw" -ge 100 ] || e2e_fail "menu is only ${mw}x${mh}"
+changed=$(e2e_diff "$start" "$menu" 38 39 $((mw < 500 ? mw : 500)) $((mh < 300 ? mh : 300)))
+[ "$changed" -gt 2000 ] || e2e_fail "only $changed pixels changed where the menu should be ($menu)"
+e2e_key Escape
+sleep 0.2
+[ -z "$(e2e_popups)" ] || e2e_fail "Escape did not close the menu"
+after_escape=$(e2e_shot menu-closed)
+left=$(e2e_diff "$start" "$after_escape" 36 0 540 343)
+[ "$left" -eq 0 ] || e2e_fail "closing the menu changed $left workbench pixels ($after_escape)"
+
+# --- two items, then the broom -------------------------------------------
+e2e_create $MENU_PAPER
+e2e_create $MENU_LABELS 3 # "Χαλκός" label, on top of the paper at (1, 1)
+items=$(e2e_shot items)
+e2e_log "paper and label: $items"
+# Paper 280 x 140 at client (37, 1): silver sheet; the label 43 x 25 covers its corner.
+e2e_expect_count "$items" 37 1 280 140 "$SILVER" 30000 $((280 * 140)) "no paper at (1, 1)"
+e2e_expect_count "$items" 37 1 43 25 "$YELLOW" 500 $((43 * 25)) "no label on top of the paper at (1, 1)"
+e2e_expect_count "$items" 37 1 43 25 "$SILVER" 0 0 "the label is under the paper"
+e2e_expect_pixel "$items" 37 141 "$WHITE" "the paper is taller than 140"
+e2e_expect_pixel "$items" 317 1 "$WHITE" "the paper is wider than 280"
+
+e2e_click "${E2E_BROOM[@]}"
+sleep 0.3
+cleared=$(e2e_shot cleared)
+e2e_log "after the broom: $cleared"
+left=$(e2e_diff "$start" "$cleared" 36 0 540 343)
+[ "$left" -eq 0 ] || e2e_fail "after the broom $left workbench pixels differ from the fresh start ($cleared)"
+
+# --- move the bin with the left button -----------------------------------
+cx=$((BIN_X + BIN_W / 2)) cy=$((BIN_Y + BIN_H / 2))
+e2e_drag 1 $cx $cy $((cx - 150)) $((cy - 60))
+e2e_move 100 320 # off the bin, so no hint comes up yet
+moved=$(e2e_shot bin-moved)
+e2e_log "bin moved: $moved"
+NX=$((BIN_X - 150)) NY=$((BIN_Y - 60))
+e2e_expect_count "$moved" $NX $NY $BIN_W $BIN_H "$GREEN" $BIN_GREEN $((BIN_W * BIN_H)) \
+    "no bin at its new place client ($NX, $NY)"
+e2e_expect_count "$moved" $BIN_X $BIN_Y $BIN_W $BIN_H "$WHITE" $((BIN_W * BIN_H)) $((BIN_W * BIN_H)) \
+    "the old place of the bin is not white"
+# The same picture, just shifted: green pixel counts agree.
+was=$(e2e_count "$cleared" $BIN_X $BIN_Y $BIN_W $BIN_H "$GREEN")
+now=$(e2e_count "$moved" $NX $NY $BIN_W $BIN_H "$GREEN")
+[ "$was" -eq "$now" ] || e2e_fail "the moved bin shows $now green pixels, before $was ($moved)"
+
+# --- the bin's hint -------------------------------------------------------
+[ -z "$(e2e_popups)" ] || e2e_fail "a window is already open before hovering: $(e2e_popups)"
+hx=$((NX + BIN_W / 2)) hy=$((NY + BIN_H / 2))
+e2e_move $((hx - 3)) $((hy - 3))
+e2e_move $hx $hy
+tip=
+for _ in $(seq 30); do
+    sleep 0.1
+    tip=$(e2e_popups | head -n1)
+    [ -n "$tip" ] && break
+done
+sleep 0.3
+hover=$(e2e_shot hint)
+e2e_log "hint: $hover"
+[ -n "$tip" ] || e2e_fail "no hint window within 3 s of resting on the bin ($hover)"
+read -r tid tgeo <<<"$tip"
+tw=${tgeo%%x*}
+th=$(echo "$tgeo" | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')
+tx=$(echo "$tgeo" | sed 's/^[0-9]*x[0-9]*+\(-\?[0-9]*\)+.*/\1/')
+ty=$(echo "$tgeo" | sed 's/^[0-9]*x[0-9]*+-\?[0-9]*+\(-\?[0-9]*\)$/\1/')
+e2e_log "hint window $tid ${tw}x${th} at client ($((tx - WX)), $((ty - WY)))"
+# A one-line hint: short and wider than high, close to the pointer.
+[ "$th" -ge 10 ] && [ "$th" -le 40 ] && [ "$tw" -gt "$th" ] && [ "$tw" -le 300 ] ||
+    e2e_fail "the hint window is ${tw}x${th}, not a one-line hint"
+dx=$((tx - WX - hx)) dy=$((ty - WY - hy))
+[ "${dx#-}" -le 60 ] && [ "${dy#-}" -le 60 ] ||
+    e2e_fail "the hint window is ($dx, $dy) away from the pointer"
+# It is drawn: the pixels under it changed, and a background colour fills most of it.
+changed=$(e2e_px diff "$moved" "$hover" "$tx" "$ty" "$tw" "$th")
+[ "$changed" -gt $((tw * th / 3)) ] || e2e_fail "only $changed pixels changed under the hint window ($hover)"
+read -r _ _ _ bg <<<"$(e2e_px colours "$hover" "$tx" "$ty" "$tw" "$th" | head -n1)"
+[ "$bg" -gt $((tw * th / 2)) ] || e2e_fail "the hint window has no plain background ($hover)"
+# Text in it: something other than the background and the frame.
+ncol=$(e2e_px colours "$hover" "$tx" "$ty" "$tw" "$th" | wc -l)
+[ "$ncol" -ge 3 ] || e2e_fail "the hint window shows no text ($hover)"
+# The bin itself is untouched by the hint outside the hint's box.
+e2e_expect_count "$hover" $NX $NY $BIN_W 40 "$GREEN" 1 $((BIN_W * 40)) "the bin is gone while hovering"
+
+exit 0

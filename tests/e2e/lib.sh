@@ -1,0 +1,264 @@
+# shellcheck shell=bash
+# Shared helpers for the end-to-end scripts: a private Xvfb, the real
+# program in it, pointer and keyboard through xdotool, screenshots and
+# pixel reads. Source it, then call e2e_start "$1".
+#
+# Coordinates given to the helpers are the main window's client
+# coordinates; there is no window manager, so the client area is the
+# X window itself and screen = window origin + client.
+
+set -u
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_NAME=$(basename "$0" .sh)
+E2E_TITLE='Θερμική αγωγιμότητα'
+E2E_OUT=${E2E_OUT:-$(mktemp -d "${TMPDIR:-/tmp}/kalorix-e2e.XXXXXX")}
+mkdir -p "$E2E_OUT"
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kalorix-e2e-run.XXXXXX")
+E2E_XVFB_PID=
+E2E_APP_PID=
+E2E_APP_LOG="$E2E_OUT/$E2E_NAME-kalorix.log"
+WID=
+WX=0
+WY=0
+
+# Tool strip buttons and the apparatus menu, top to bottom: how many
+# times Down selects an entry (the separator is skipped by the keys).
+E2E_BROOM=(18 18)
+E2E_APPARATUS=(18 54)
+MENU_PAPER=1 MENU_BURNER=2 MENU_STOPWATCH=3 MENU_RULER=4 MENU_LABELS=5
+MENU_ALUMINIUM=6 MENU_IRON=7 MENU_COPPER=8 MENU_GLASS=9 MENU_ZINC=10 MENU_CARBON=11
+# The workbench begins right of the tool strip.
+BENCH_X=36
+
+e2e_log() { echo "[$E2E_NAME $(date +%T.%3N)] $*"; }
+
+e2e_fail() {
+    echo "FAIL [$E2E_NAME]: $*" >&2
+    exit 1
+}
+
+e2e_cleanup() {
+    local rc=$?
+    trap - EXIT INT TERM
+    if [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
+        kill "$E2E_APP_PID" 2>/dev/null
+        wait "$E2E_APP_PID" 2>/dev/null
+    fi
+    if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+    fi
+    rm -rf "$E2E_TMP"
+    if [ "$rc" -eq 0 ]; then
+        echo "PASS [$E2E_NAME] (screenshots in $E2E_OUT)"
+    else
+        echo "screenshots and program output kept in $E2E_OUT" >&2
+    fi
+    exit "$rc"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+
+e2e_need() {
+    local t
+    for t in "$@"; do
+        command -v "$t" >/dev/null 2>&1 || e2e_fail "tool '$t' is not installed"
+    done
+}
+
+# Milliseconds since the epoch.
+e2e_now_ms() { date +%s%3N; }
+
+# e2e_start PATH-TO-KALORIX: Xvfb on a free display, the program started
+# beside its binary (where burn.wav lies), its window found and focused.
+e2e_start() {
+    local bin=${1:-}
+    [ -n "$bin" ] || e2e_fail "usage: $0 PATH-TO-KALORIX"
+    [ -x "$bin" ] || e2e_fail "program '$bin' not found or not executable"
+    bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+    e2e_need Xvfb xdotool xwininfo import convert python3
+
+    # Xvfb picks a free display itself and writes its number when ready.
+    local dfd="$E2E_TMP/display"
+    : >"$dfd"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$dfd" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$dfd" ] && break
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+        sleep 0.1
+    done
+    [ -s "$dfd" ] || e2e_fail "Xvfb gave no display number within 10 s"
+    export DISPLAY=":$(tr -d '[:space:]' <"$dfd")"
+    e2e_log "Xvfb on $DISPLAY"
+
+    mkdir -p "$E2E_TMP/runtime"
+    chmod 700 "$E2E_TMP/runtime"
+    (
+        cd "$(dirname "$bin")" || exit 1
+        unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+        export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+        exec "$bin"
+    ) >"$E2E_APP_LOG" 2>&1 &
+    E2E_APP_PID=$!
+
+    local ids
+    ids=$(timeout 20 xdotool search --sync --onlyvisible --name "^${E2E_TITLE}\$" 2>/dev/null) ||
+        e2e_fail "no window named '$E2E_TITLE' within 20 s; program output: $(cat "$E2E_APP_LOG")"
+    WID=$(echo "$ids" | head -n1)
+    # Without a window manager nobody activates the window; hints show
+    # only in an active window.
+    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    e2e_origin
+    local geom
+    geom=$(xdotool getwindowgeometry --shell "$WID" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -sd x)
+    e2e_log "window $WID at ($WX, $WY), $geom"
+    [ "$geom" = 576x343 ] || e2e_fail "window client area is $geom, expected 576x343"
+    sleep 0.5 # first paint
+}
+
+e2e_alive() {
+    kill -0 "$E2E_APP_PID" 2>/dev/null ||
+        e2e_fail "the program has ended unexpectedly; its output: $(cat "$E2E_APP_LOG")"
+}
+
+# Window origin on the screen, into WX and WY.
+e2e_origin() {
+    eval "$(xdotool getwindowgeometry --shell "$WID" | grep -E '^(X|Y)=')"
+    WX=$X
+    WY=$Y
+}
+
+# Pointer to client (x, y), through a few steps from where it is so the
+# program sees ordinary motion.
+e2e_move() {
+    xdotool mousemove "$((WX + $1))" "$((WY + $2))"
+    sleep 0.05
+}
+
+# e2e_click X Y [BUTTON]
+e2e_click() {
+    e2e_alive
+    e2e_move "$1" "$2"
+    xdotool mousedown "${3:-1}"
+    sleep 0.05
+    xdotool mouseup "${3:-1}"
+    sleep 0.15
+}
+
+# e2e_drag BUTTON X1 Y1 X2 Y2: press at (X1, Y1), move there in steps,
+# release. Small first steps cross the drag threshold the way a hand does.
+e2e_drag() {
+    local button=$1 x1=$2 y1=$3 x2=$4 y2=$5 steps=10 i
+    e2e_alive
+    e2e_move "$x1" "$y1"
+    sleep 0.1
+    xdotool mousedown "$button"
+    sleep 0.1
+    xdotool mousemove "$((WX + x1 + 1))" "$((WY + y1 + 1))"
+    sleep 0.05
+    for i in $(seq 1 "$steps"); do
+        xdotool mousemove "$((WX + x1 + (x2 - x1) * i / steps))" "$((WY + y1 + (y2 - y1) * i / steps))"
+        sleep 0.05
+    done
+    sleep 0.15
+    xdotool mouseup "$button"
+    sleep 0.3
+}
+
+e2e_key() {
+    e2e_alive
+    xdotool key --delay 80 "$@"
+    sleep 0.15
+}
+
+# Visible windows of the program other than the main one, one per line:
+# "ID WxH+X+Y" (menus and hints are windows of their own).
+e2e_popups() {
+    xwininfo -root -children |
+        awk -v main="$(printf '0x%x' "$WID")" '/\("kalorix" "kalorix"\)/ && $1 != main { print $1, $(NF-1) }' |
+        while read -r id geo; do
+            if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+                echo "$id $geo"
+            fi
+        done
+}
+
+e2e_open_menu() {
+    e2e_click "${E2E_APPARATUS[@]}"
+    local i
+    for i in $(seq 30); do
+        [ -n "$(e2e_popups)" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "the apparatus menu did not open"
+}
+
+# e2e_create ENTRY [SUBENTRY]: opens the apparatus menu and chooses the
+# ENTRY-th command (MENU_*); with SUBENTRY, the SUBENTRY-th of its submenu.
+e2e_create() {
+    e2e_open_menu
+    local keys=() i
+    for i in $(seq "$1"); do keys+=(Down); done
+    if [ $# -ge 2 ]; then
+        keys+=(Right)
+        for i in $(seq 2 "$2"); do keys+=(Down); done
+    fi
+    keys+=(Return)
+    e2e_key "${keys[@]}"
+    sleep 0.2
+    [ -z "$(e2e_popups)" ] || e2e_fail "a menu is still open after choosing entry $*"
+}
+
+# e2e_shot NAME: screenshot of the whole screen; prints its path.
+e2e_shot() {
+    e2e_alive
+    local f="$E2E_OUT/$E2E_NAME-$1.png"
+    import -window root "PNG24:$f" || e2e_fail "screenshot $f failed"
+    echo "$f"
+}
+
+e2e_px() { python3 "$E2E_DIR/pixels.py" "$@"; }
+
+# e2e_pixel SHOT X Y: "R G B" of a client pixel.
+e2e_pixel() { e2e_px get "$1" "$((WX + $2))" "$((WY + $3))"; }
+
+# e2e_count SHOT X Y W H "R G B": client rectangle, pixels of that colour.
+e2e_count() {
+    # shellcheck disable=SC2086
+    e2e_px count "$1" "$((WX + $2))" "$((WY + $3))" "$4" "$5" $6
+}
+
+# e2e_diff SHOT1 SHOT2 X Y W H: client rectangle, pixels that differ.
+e2e_diff() { e2e_px diff "$1" "$2" "$((WX + $3))" "$((WY + $4))" "$5" "$6"; }
+
+# e2e_run SHOT X Y DY "R G B": length of a run of that colour from (X, Y).
+e2e_run() {
+    # shellcheck disable=SC2086
+    e2e_px run "$1" "$((WX + $2))" "$((WY + $3))" "$4" $5
+}
+
+# e2e_colours SHOT X Y W H: the colours in a client rectangle, commonest first.
+e2e_colours() { e2e_px colours "$1" "$((WX + $2))" "$((WY + $3))" "$4" "$5"; }
+
+# e2e_expect_pixel SHOT X Y "R G B" WHAT
+e2e_expect_pixel() {
+    local got
+    got=$(e2e_pixel "$1" "$2" "$3")
+    [ "$got" = "$4" ] || e2e_fail "$5: client pixel ($2, $3) is ($got), expected ($4) in $1"
+}
+
+# e2e_expect_count SHOT X Y W H "R G B" MIN MAX WHAT
+e2e_expect_count() {
+    local n
+    n=$(e2e_count "$1" "$2" "$3" "$4" "$5" "$6")
+    if [ "$n" -lt "$7" ] || [ "$n" -gt "$8" ]; then
+        e2e_fail "$9: $n pixels of ($6) in client rectangle $4x$5+$2+$3, expected $7..$8, in $1"
+    fi
+}
+
+WHITE="255 255 255"
+BLACK="0 0 0"
