@@ -45,8 +45,11 @@ public:
     void Fire(int id)
     {
         auto it = FTimers.find(id);
-        if (it != FTimers.end() && it->second->FOnTimer)
-            it->second->FOnTimer(); // may destroy the timer: touch nothing after
+        if (it == FTimers.end() || !it->second->FOnTimer)
+            return;
+        // The handler may destroy its own timer: call a copy, touch nothing after.
+        const std::function<void()> handler = it->second->FOnTimer;
+        handler();
     }
 
     void Advance(qint64 ms)
