@@ -121,6 +121,9 @@ private slots:
         QCOMPARE(fx->ShownPixel(first, 3, 3), Yellow);
         QCOMPARE(fx->ShownPixel(first, 0, 0), Black);
         QVERIFY(!first->FBitmap->Transparent());
+        TBitmap own;
+        QVERIFY(own.LoadFromResourceName(QString::fromLatin1(k.resource)));
+        QCOMPARE(first->FBitmap->Image(), own.Image());
 
         // The same command again: a second label of that kind, on top.
         (fx->Form().*k.action)->trigger();
