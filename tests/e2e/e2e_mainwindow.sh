@@ -4,7 +4,9 @@
 # bin's hint.
 # Usage: e2e_mainwindow.sh PATH-TO-KALORIX
 
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+e2e_need xprop
 e2e_start "${1:-}"
 
 GREEN="0 255 0"
@@ -44,16 +46,14 @@ e2e_open_menu
 menu=$(e2e_shot menu)
 e2e_log "menu: $menu"
 read -r mid mgeo <<<"$(e2e_popups | head -n1)"
-mx=$(echo "$mgeo" | sed 's/^[0-9]*x[0-9]*+\(-\?[0-9]*\)+.*/\1/')
-my=$(echo "$mgeo" | sed 's/^[0-9]*x[0-9]*+-\?[0-9]*+\(-\?[0-9]*\)$/\1/')
-mw=$(echo "$mgeo" | sed 's/x.*//')
-mh=$(echo "$mgeo" | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')
+e2e_geometry "$mgeo"
+mx=$GX my=$GY mw=$GW mh=$GH
 e2e_log "menu window $mid at client ($((mx - WX)), $((my - WY))), ${mw}x${mh}"
 [ "$((mx - WX))" -eq 38 ] && [ "$((my - WY))" -eq 39 ] ||
     e2e_fail "menu opened at client ($((mx - WX)), $((my - WY))), expected (38, 39)"
 # Eleven commands, a separator and the frame: well over 200 pixels high.
 [ "$mh" -ge 200 ] && [ "$mw" -ge 100 ] || e2e_fail "menu is only ${mw}x${mh}"
-changed=$(e2e_diff "$start" "$menu" 38 39 $((mw < 500 ? mw : 500)) $((mh < 300 ? mh : 300)))
+changed=$(e2e_diff "$start" "$menu" 38 39 "$mw" "$mh")
 [ "$changed" -gt 2000 ] || e2e_fail "only $changed pixels changed where the menu should be ($menu)"
 e2e_key Escape
 sleep 0.2
@@ -92,13 +92,14 @@ e2e_expect_count "$moved" $NX $NY $BIN_W $BIN_H "$GREEN" $BIN_GREEN $((BIN_W * B
     "no bin at its new place client ($NX, $NY)"
 e2e_expect_count "$moved" $BIN_X $BIN_Y $BIN_W $BIN_H "$WHITE" $((BIN_W * BIN_H)) $((BIN_W * BIN_H)) \
     "the old place of the bin is not white"
-# The same picture, just shifted: green pixel counts agree.
-was=$(e2e_count "$cleared" $BIN_X $BIN_Y $BIN_W $BIN_H "$GREEN")
-now=$(e2e_count "$moved" $NX $NY $BIN_W $BIN_H "$GREEN")
-[ "$was" -eq "$now" ] || e2e_fail "the moved bin shows $now green pixels, before $was ($moved)"
+# The same picture, moved exactly as far as the pointer.
+n=$(e2e_diffat "$cleared" $BIN_X $BIN_Y "$moved" $NX $NY $BIN_W $BIN_H)
+[ "$n" -eq 0 ] || e2e_fail "the bin at its new place differs from the bin before the move in $n pixels ($moved)"
 
 # --- the bin's hint -------------------------------------------------------
-[ -z "$(e2e_popups)" ] || e2e_fail "a window is already open before hovering: $(e2e_popups)"
+# The bare workbench has no hint; the bin has one.
+sleep 1.2
+[ -z "$(e2e_popups)" ] || e2e_fail "a window opened while the pointer rested on the bare bench: $(e2e_popups)"
 hx=$((NX + BIN_W / 2)) hy=$((NY + BIN_H / 2))
 e2e_move $((hx - 3)) $((hy - 3))
 e2e_move $hx $hy
@@ -113,11 +114,11 @@ hover=$(e2e_shot hint)
 e2e_log "hint: $hover"
 [ -n "$tip" ] || e2e_fail "no hint window within 3 s of resting on the bin ($hover)"
 read -r tid tgeo <<<"$tip"
-tw=${tgeo%%x*}
-th=$(echo "$tgeo" | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')
-tx=$(echo "$tgeo" | sed 's/^[0-9]*x[0-9]*+\(-\?[0-9]*\)+.*/\1/')
-ty=$(echo "$tgeo" | sed 's/^[0-9]*x[0-9]*+-\?[0-9]*+\(-\?[0-9]*\)$/\1/')
+e2e_geometry "$tgeo"
+tx=$GX ty=$GY tw=$GW th=$GH
 e2e_log "hint window $tid ${tw}x${th} at client ($((tx - WX)), $((ty - WY)))"
+xprop -id "$tid" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP ||
+    e2e_fail "the window that came up is no hint: $(xprop -id "$tid" _NET_WM_WINDOW_TYPE)"
 # A one-line hint: short and wider than high, close to the pointer.
 [ "$th" -ge 10 ] && [ "$th" -le 40 ] && [ "$tw" -gt "$th" ] && [ "$tw" -le 300 ] ||
     e2e_fail "the hint window is ${tw}x${th}, not a one-line hint"
@@ -127,7 +128,7 @@ dx=$((tx - WX - hx)) dy=$((ty - WY - hy))
 # It is drawn: the pixels under it changed, and a background colour fills most of it.
 changed=$(e2e_px diff "$moved" "$hover" "$tx" "$ty" "$tw" "$th")
 [ "$changed" -gt $((tw * th / 3)) ] || e2e_fail "only $changed pixels changed under the hint window ($hover)"
-read -r _ _ _ bg <<<"$(e2e_px colours "$hover" "$tx" "$ty" "$tw" "$th" | head -n1)"
+read -r _ _ _ bg <<<"$(e2e_px colours "$hover" "$tx" "$ty" "$tw" "$th" 1)"
 [ "$bg" -gt $((tw * th / 2)) ] || e2e_fail "the hint window has no plain background ($hover)"
 # Text in it: something other than the background and the frame.
 ncol=$(e2e_px colours "$hover" "$tx" "$ty" "$tw" "$th" | wc -l)

@@ -14,6 +14,7 @@ E2E_NAME=$(basename "$0" .sh)
 E2E_TITLE='Θερμική αγωγιμότητα'
 E2E_OUT=${E2E_OUT:-$(mktemp -d "${TMPDIR:-/tmp}/kalorix-e2e.XXXXXX")}
 mkdir -p "$E2E_OUT"
+E2E_OUT=$(cd "$E2E_OUT" && pwd)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kalorix-e2e-run.XXXXXX")
 E2E_XVFB_PID=
 E2E_APP_PID=
@@ -22,6 +23,13 @@ WID=
 WX=0
 WY=0
 
+E2E_PY=python3
+
+# Used by the scripts that source this file.
+# shellcheck disable=SC2034
+{
+WHITE="255 255 255"
+BLACK="0 0 0"
 # Tool strip buttons and the apparatus menu, top to bottom: how many
 # times Down selects an entry (the separator is skipped by the keys).
 E2E_BROOM=(18 18)
@@ -30,11 +38,17 @@ MENU_PAPER=1 MENU_BURNER=2 MENU_STOPWATCH=3 MENU_RULER=4 MENU_LABELS=5
 MENU_ALUMINIUM=6 MENU_IRON=7 MENU_COPPER=8 MENU_GLASS=9 MENU_ZINC=10 MENU_CARBON=11
 # The workbench begins right of the tool strip.
 BENCH_X=36
+}
 
 e2e_log() { echo "[$E2E_NAME $(date +%T.%3N)] $*"; }
 
+# Also works inside $(...): the subshell tells the script itself to stop.
 e2e_fail() {
     echo "FAIL [$E2E_NAME]: $*" >&2
+    if [ "$BASHPID" != "$$" ]; then
+        : >"$E2E_TMP/failed"
+        kill -TERM $$
+    fi
     exit 1
 }
 
@@ -58,7 +72,8 @@ e2e_cleanup() {
     exit "$rc"
 }
 trap e2e_cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'if [ -e "$E2E_TMP/failed" ]; then exit 1; else exit 143; fi' TERM
 
 e2e_need() {
     local t
@@ -78,6 +93,13 @@ e2e_start() {
     [ -x "$bin" ] || e2e_fail "program '$bin' not found or not executable"
     bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
     e2e_need Xvfb xdotool xwininfo import convert python3
+    # The interpreter itself, not a version manager's wrapper script:
+    # many pixel queries each start one.
+    if [ -x /usr/bin/python3 ]; then
+        E2E_PY=/usr/bin/python3
+    else
+        E2E_PY=$(python3 -I -S -c 'import sys; print(sys.executable)') || e2e_fail "python3 does not run"
+    fi
 
     # Xvfb picks a free display itself and writes its number when ready.
     local dfd="$E2E_TMP/display"
@@ -92,7 +114,8 @@ e2e_start() {
         sleep 0.1
     done
     [ -s "$dfd" ] || e2e_fail "Xvfb gave no display number within 10 s"
-    export DISPLAY=":$(tr -d '[:space:]' <"$dfd")"
+    DISPLAY=":$(tr -d '[:space:]' <"$dfd")"
+    export DISPLAY
     e2e_log "Xvfb on $DISPLAY"
 
     mkdir -p "$E2E_TMP/runtime"
@@ -111,13 +134,23 @@ e2e_start() {
     WID=$(echo "$ids" | head -n1)
     # Without a window manager nobody activates the window; hints show
     # only in an active window.
-    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
     e2e_origin
     local geom
     geom=$(xdotool getwindowgeometry --shell "$WID" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -sd x)
     e2e_log "window $WID at ($WX, $WY), $geom"
     [ "$geom" = 576x343 ] || e2e_fail "window client area is $geom, expected 576x343"
-    sleep 0.5 # first paint
+    e2e_settle
+}
+
+# Waits until two pictures of the window, 0.2 s apart, are the same: the
+# program has painted and nothing moves (no burner may burn meanwhile).
+e2e_settle() {
+    local i
+    for i in $(seq 25); do
+        [ "$(e2e_grabs settle 0 0 576 343 2 200 | awk '{print $3}' | sort -u | wc -l)" -eq 1 ] && return 0
+    done
+    e2e_fail "the window keeps changing"
 }
 
 e2e_alive() {
@@ -132,8 +165,7 @@ e2e_origin() {
     WY=$Y
 }
 
-# Pointer to client (x, y), through a few steps from where it is so the
-# program sees ordinary motion.
+# Pointer to client (x, y).
 e2e_move() {
     xdotool mousemove "$((WX + $1))" "$((WY + $2))"
     sleep 0.05
@@ -187,6 +219,13 @@ e2e_popups() {
         done
 }
 
+# e2e_geometry WxH+X+Y: into GW, GH, GX, GY.
+e2e_geometry() {
+    [[ $1 =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]] || e2e_fail "not a geometry: '$1'"
+    # shellcheck disable=SC2034 # read by the caller
+    GW=${BASH_REMATCH[1]} GH=${BASH_REMATCH[2]} GX=${BASH_REMATCH[3]} GY=${BASH_REMATCH[4]}
+}
+
 e2e_open_menu() {
     e2e_click "${E2E_APPARATUS[@]}"
     local i
@@ -213,15 +252,26 @@ e2e_create() {
     [ -z "$(e2e_popups)" ] || e2e_fail "a menu is still open after choosing entry $*"
 }
 
-# e2e_shot NAME: screenshot of the whole screen; prints its path.
+# e2e_shot NAME: screenshot of the whole screen; prints the path of its
+# PNG copy. The pixel helpers take that path and read the raw copy.
 e2e_shot() {
     e2e_alive
-    local f="$E2E_OUT/$E2E_NAME-$1.png"
-    import -window root "PNG24:$f" || e2e_fail "screenshot $f failed"
+    local f="$E2E_OUT/$E2E_NAME-$1.png" raw="$E2E_TMP/$E2E_NAME-$1.ppm"
+    import -window root -depth 8 "ppm:$raw" || e2e_fail "screenshot $1 failed"
+    "$E2E_PY" -I -S "$E2E_DIR/pixels.py" png "$raw" "$f" || e2e_fail "writing $f failed"
     echo "$f"
 }
 
-e2e_px() { python3 "$E2E_DIR/pixels.py" "$@"; }
+# pixels.py with every screenshot argument swapped for its raw copy.
+e2e_px() {
+    local args=() a raw
+    for a in "$@"; do
+        raw=${a##*/}
+        raw="$E2E_TMP/${raw%.png}.ppm"
+        if [[ $a == *.png ]] && [ -f "$raw" ]; then args+=("$raw"); else args+=("$a"); fi
+    done
+    "$E2E_PY" -I -S "$E2E_DIR/pixels.py" "${args[@]}" || e2e_fail "pixel query failed: $*"
+}
 
 # e2e_pixel SHOT X Y: "R G B" of a client pixel.
 e2e_pixel() { e2e_px get "$1" "$((WX + $2))" "$((WY + $3))"; }
@@ -235,14 +285,34 @@ e2e_count() {
 # e2e_diff SHOT1 SHOT2 X Y W H: client rectangle, pixels that differ.
 e2e_diff() { e2e_px diff "$1" "$2" "$((WX + $3))" "$((WY + $4))" "$5" "$6"; }
 
+# e2e_diffat SHOT1 X1 Y1 SHOT2 X2 Y2 W H: like e2e_diff, the rectangle at
+# client (X1, Y1) in SHOT1 against the one at (X2, Y2) in SHOT2; any
+# other picture (a quick grab, a picture of the project) is read in its
+# own coordinates.
+e2e_diffat() {
+    local x1=$2 y1=$3 x2=$5 y2=$6
+    if [[ $1 == "$E2E_OUT"/* ]]; then x1=$((WX + x1)) y1=$((WY + y1)); fi
+    if [[ $4 == "$E2E_OUT"/* ]]; then x2=$((WX + x2)) y2=$((WY + y2)); fi
+    e2e_px diffat "$1" "$x1" "$y1" "$4" "$x2" "$y2" "$7" "$8"
+}
+
+# e2e_grabs NAME X Y W H N MS: N quick pictures of a client rectangle, MS
+# apart; prints "NN MILLISECONDS DIGEST" lines. Picture NN is the file
+# "$E2E_TMP/$E2E_NAME-NAME-NN.ppm", in the rectangle's own coordinates.
+e2e_grabs() {
+    e2e_alive
+    "$E2E_PY" -I -S "$E2E_DIR/pixels.py" grabs "$E2E_TMP/$E2E_NAME-$1" \
+        "$((WX + $2))" "$((WY + $3))" "$4" "$5" "$6" "$7" || e2e_fail "quick pictures failed"
+}
+
 # e2e_run SHOT X Y DY "R G B": length of a run of that colour from (X, Y).
 e2e_run() {
     # shellcheck disable=SC2086
     e2e_px run "$1" "$((WX + $2))" "$((WY + $3))" "$4" $5
 }
 
-# e2e_colours SHOT X Y W H: the colours in a client rectangle, commonest first.
-e2e_colours() { e2e_px colours "$1" "$((WX + $2))" "$((WY + $3))" "$4" "$5"; }
+# e2e_colours SHOT X Y W H [N]: the colours in a client rectangle, commonest first.
+e2e_colours() { e2e_px colours "$1" "$((WX + $2))" "$((WY + $3))" "$4" "$5" ${6:+"$6"}; }
 
 # e2e_expect_pixel SHOT X Y "R G B" WHAT
 e2e_expect_pixel() {
@@ -259,6 +329,3 @@ e2e_expect_count() {
         e2e_fail "$9: $n pixels of ($6) in client rectangle $4x$5+$2+$3, expected $7..$8, in $1"
     fi
 }
-
-WHITE="255 255 255"
-BLACK="0 0 0"
