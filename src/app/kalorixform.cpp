@@ -41,17 +41,41 @@ QIcon Icon(const char *name)
 
 QToolButton *SpeedButton(QWidget *parent, const char *glyph, QSize glyphSize, const char *hint, int top)
 {
-    auto *b = new QToolButton(parent);
-    b->setAutoRaise(true); // flat: the frame shows only under the pointer
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph))));
-    b->setIconSize(glyphSize);
+    auto *b = new TSpeedButton(parent, PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph))), glyphSize);
     b->setToolTip(QString::fromUtf8(hint));
     b->setGeometry(1, top, 34, 34);
     return b;
 }
 
 } // namespace
+
+TSpeedButton::TSpeedButton(QWidget *parent, const QIcon &glyph, QSize glyphSize) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setIcon(glyph);
+    setIconSize(glyphSize);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const bool down = isDown();
+    if (down || (underMouse() && isEnabled())) {
+        const QColor light = palette().color(QPalette::Light), dark = palette().color(QPalette::Dark);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        p.setPen(down ? dark : light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(down ? light : dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio());
+    const QPoint at((width() - iconSize().width()) / 2 + (down ? 1 : 0),
+                    (height() - iconSize().height()) / 2 + (down ? 1 : 0));
+    p.drawPixmap(QRect(at, iconSize()), glyph);
+}
 
 TToolStrip::TToolStrip(QWidget *parent) : QFrame(parent)
 {

@@ -5,14 +5,24 @@
 #include "childform.h"
 
 #include <QFrame>
+#include <QToolButton>
 
 class QMenu;
-class QToolButton;
 class QAction;
 
 namespace kalorix {
 
 class TScrollBox;
+
+// A flat button of the tool strip: its glyph drawn at its own size, never
+// scaled, with a raised edge under the pointer and a sunken one when pressed.
+class TSpeedButton final : public QToolButton {
+public:
+    TSpeedButton(QWidget *parent, const QIcon &glyph, QSize glyphSize);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+};
 
 class TToolStrip final : public QFrame {
 public:
