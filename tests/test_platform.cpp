@@ -187,8 +187,8 @@ void TestPlatform::shortRightPressStartsNoDrag_data()
 void TestPlatform::shortRightPressStartsNoDrag()
 {
     QFETCH(QPoint, by);
+    QStringList log; // outlives the items that write to it
     BenchFixture f;
-    QStringList log;
     auto *source = new Probe(f.Box(), "S", &log);
     source->SetParent(f.Box());
     source->SetLeft(100);
@@ -253,8 +253,8 @@ void TestPlatform::thresholdOfFivePixels()
 
 void TestPlatform::targetHearsEnterMoveLeave()
 {
+    QStringList log; // outlives the items that write to it
     BenchFixture f;
-    QStringList log;
     auto *source = new Probe(f.Box(), "S", &log);
     source->SetParent(f.Box());
     source->SetLeft(20);
@@ -302,8 +302,8 @@ void TestPlatform::releaseOverTarget_data()
 void TestPlatform::releaseOverTarget()
 {
     QFETCH(bool, accepting);
+    QStringList log; // outlives the items that write to it
     BenchFixture f;
-    QStringList log;
     auto *source = new Probe(f.Box(), "S", &log);
     source->SetParent(f.Box());
     source->SetLeft(20);
@@ -339,8 +339,8 @@ void TestPlatform::releaseOverTarget()
 
 void TestPlatform::controlWithoutDragOverRefuses()
 {
+    QStringList log; // outlives the items that write to it
     BenchFixture f;
-    QStringList log;
     auto *source = new Probe(f.Box(), "S", &log);
     source->SetParent(f.Box());
     source->SetLeft(20);
@@ -362,8 +362,8 @@ void TestPlatform::controlWithoutDragOverRefuses()
 
 void TestPlatform::escapeCancelsActiveDrag()
 {
+    QStringList log; // outlives the items that write to it
     BenchFixture f;
-    QStringList log;
     auto *source = new Probe(f.Box(), "S", &log);
     source->SetParent(f.Box());
     source->SetLeft(20);
@@ -407,8 +407,8 @@ void TestPlatform::performRunsHandlerBeforeReturning()
 
 void TestPlatform::recallReachesOnlyItemsThatAnswerIt()
 {
+    QStringList log; // outlives the items that write to it
     BenchFixture f;
-    QStringList log;
     auto *answering = new Probe(f.Box(), "A", &log);
     answering->SetParent(f.Box());
     auto *deaf = new Probe(f.Box(), "D", &log, DeafProbeClass);
@@ -482,8 +482,11 @@ void TestPlatform::leftMoveKeepsGrabbedPoint()
         f.Move(pointer);
         QCOMPARE(f.At(item, grab), pointer);
     }
-    // The release brings the final step.
+    // Released straight at the item's widget, so that no pointer movement
+    // comes first: the release alone makes the final step. The window then
+    // hears of the release too, and the move is over by then.
     pointer += QPoint(4, -6);
+    QTest::mouseRelease(item->Widget(), Qt::LeftButton, Qt::NoModifier, item->Widget()->mapFrom(&f.Form(), pointer));
     f.Release(Qt::LeftButton, pointer);
     QCOMPARE(f.At(item, grab), pointer);
     QCOMPARE(item->Left(), 100 + 7 - 20 + 33 + 4);
@@ -529,13 +532,9 @@ void TestPlatform::moveEndsOnRelease()
         f.Press(other, start + QPoint(20, 10));
     f.Release(other, release);
 
-    if (ends) {
-        QVERIFY(!item->FDragging);
-        QCOMPARE(f.At(item, grab), release); // ended with the final step
-    } else {
-        QVERIFY(item->FDragging);
-        QCOMPARE(f.At(item, grab), start + QPoint(20, 10)); // that release was no step
-    }
+    // The pointer reached the release point before the button came up.
+    QCOMPARE(f.At(item, grab), release);
+    QCOMPARE(item->FDragging, !ends);
 
     // Whatever is still held, the pointer now moves on.
     const QPoint later = start + QPoint(50, 40);
