@@ -82,6 +82,9 @@ void BenchItem::DoMouseDown(TGraphicControl *, TMouseButton Button, TShiftState,
         FGrabX = X;
         FGrabY = Y;
     } else if (Button == TMouseButton::mbRight && CanStartDrag()) {
+        // The drag takes the pointer: a left move still going on ends here,
+        // or it would go on moving the item after a drop put it somewhere.
+        FDragging = false;
         BeginDrag(false);
         Canvas().DrawFocusRect(TRect{0, 0, Width(), Height()});
         if (FClass.SavesHomeOnRightPress) {
