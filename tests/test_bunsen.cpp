@@ -6,31 +6,12 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/gestures.h"
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
-
-void Dock(BenchFixture &f, TRod *rod, TPaper *paper, int slot)
-{
-    f.RightDragOnto(rod, {5, 100}, paper, {26 + 45 * (slot - 1), 70});
-}
-
-void Attach(BenchFixture &f, TBunsen *burner, TRod *rod)
-{
-    f.RightDragOnto(burner, {18, 40}, rod, {5, 60});
-}
-
-void FlipSwitch(BenchFixture &f, TBunsen *burner)
-{
-    f.Click(Qt::LeftButton, f.At(burner, 12, 110));
-}
-
-QPoint Place(const TGraphicControl *c)
-{
-    return {c->Left(), c->Top()};
-}
 
 // Which frame of its picture strip the burner shows now (0: none of them).
 int ShownFrame(BenchFixture &f, const TBunsen *burner)

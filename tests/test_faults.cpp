@@ -15,6 +15,7 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/gestures.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,7 +29,7 @@
 #include <random>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -95,23 +96,6 @@ const Command Commands[] = {
     {&TKalorixForm::CMZinc, "Zinc image not loaded"},
     {&TKalorixForm::CMCarbon, "Carbon image not loaded"},
 };
-
-// A right drag of a free rod onto slot `slot` of a paper, and of a burner
-// onto a standing rod; the points lie inside a 64 x 64 item too.
-void Dock(BenchFixture &f, TRod *rod, TPaper *paper, int slot)
-{
-    f.RightDragOnto(rod, {5, 30}, paper, {PaperSlots[static_cast<size_t>(slot - 1)].Left + 10, 40});
-}
-
-void Attach(BenchFixture &f, TBunsen *burner, TRod *rod)
-{
-    f.RightDragOnto(burner, {18, 20}, rod, {5, 40});
-}
-
-void FlipSwitch(BenchFixture &f, TBunsen *burner)
-{
-    f.Click(Qt::LeftButton, f.At(burner, 12, 110));
-}
 
 // Lights a free burner through its switch with the real sound channel, lets
 // the audio system work on the file, puts the flame out, lights it again and

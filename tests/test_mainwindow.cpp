@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/gestures.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,7 +20,7 @@
 #include <QToolButton>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -70,11 +71,6 @@ const Command Commands[] = {
     {"zinc rod", &TKalorixForm::CMZinc, Is<TZinc>},
     {"carbon rod", &TKalorixForm::CMCarbon, Is<TCarbon>},
 };
-
-QPoint Place(const TGraphicControl *c)
-{
-    return QPoint(c->Left(), c->Top());
-}
 
 QPoint Corner(BenchFixture &f, const TGraphicControl *bin)
 {

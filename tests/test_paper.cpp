@@ -10,51 +10,16 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/gestures.h"
 
 #include <QMouseEvent>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
 constexpr QRgb Blue = 0xFF0000FFu;
-
-void Dock(BenchFixture &f, TRod *rod, TPaper *paper, int slot)
-{
-    f.RightDragOnto(rod, {5, 100}, paper, {26 + 45 * (slot - 1), 70});
-}
-
-void Attach(BenchFixture &f, TBunsen *burner, TRod *rod)
-{
-    f.RightDragOnto(burner, {18, 40}, rod, {5, 60});
-}
-
-void FlipSwitch(BenchFixture &f, TBunsen *burner)
-{
-    f.Click(Qt::LeftButton, f.At(burner, 12, 110));
-}
-
-void Lift(BenchFixture &f, TRod *rod)
-{
-    f.Click(Qt::LeftButton, f.At(rod, 5, 30));
-}
-
-// See test_rods.cpp: the release step with an offset of its own.
-void ReleaseAway(BenchFixture &f, TGraphicControl *item, QPoint windowPos)
-{
-    QWidget *w = item->Widget();
-    const QPoint local = w->mapFrom(&f.Form(), windowPos);
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-    f.Release(Qt::LeftButton, windowPos);
-}
-
-QPoint Place(const TGraphicControl *c)
-{
-    return {c->Left(), c->Top()};
-}
 
 bool BlueAt(const TPaper *paper, int x, int y)
 {

@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/gestures.h"
 
 #include <QMouseEvent>
 
@@ -15,7 +16,7 @@
 #include <cstdlib>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -31,43 +32,6 @@ TRod *AddRod(BenchFixture &f, int kind, int left = 1, int top = 1)
     case Carbon: return f.Add<TCarbon>(left, top);
     default: return f.Add<TZinc>(left, top);
     }
-}
-
-// A right drag of a free rod by its middle onto the middle of a paper slot.
-void Dock(BenchFixture &f, TRod *rod, TPaper *paper, int slot)
-{
-    f.RightDragOnto(rod, {5, 100}, paper, {26 + 45 * (slot - 1), 70});
-}
-
-// A right drag of a burner by its chimney onto a standing rod.
-void Attach(BenchFixture &f, TBunsen *burner, TRod *rod)
-{
-    f.RightDragOnto(burner, {18, 40}, rod, {5, 60});
-}
-
-void FlipSwitch(BenchFixture &f, TBunsen *burner)
-{
-    f.Click(Qt::LeftButton, f.At(burner, 12, 110));
-}
-
-// A left press on a standing rod takes it off its paper.
-void Lift(BenchFixture &f, TRod *rod)
-{
-    f.Click(Qt::LeftButton, f.At(rod, 5, 30));
-}
-
-// Qt puts a move to the release point before every release it passes on, so
-// a last move step with an offset of its own only comes with a release sent
-// straight to the item; the release through the window then only lets Qt
-// know that the button is up.
-void ReleaseAway(BenchFixture &f, TGraphicControl *item, QPoint windowPos)
-{
-    QWidget *w = item->Widget();
-    const QPoint local = w->mapFrom(&f.Form(), windowPos);
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-    f.Release(Qt::LeftButton, windowPos);
 }
 
 std::array<Extended, RodHeat::Rows> Temps(const TRod *rod)

@@ -1,0 +1,56 @@
+#pragma once
+// The user's gestures of the experiment, through the window.
+
+#include "apparatus/bunsen.h"
+#include "apparatus/paper.h"
+#include "apparatus/rod.h"
+#include "bench_fixture.h"
+
+#include <QMouseEvent>
+
+namespace kalorix::test {
+
+inline QPoint Place(const TGraphicControl *c)
+{
+    return {c->Left(), c->Top()};
+}
+
+// A right drag of a free rod onto a point of a paper slot. The points lie
+// inside items whose picture is missing (64 x 64) too.
+inline void Dock(BenchFixture &f, TRod *rod, TPaper *paper, int slot)
+{
+    f.RightDragOnto(rod, {5, 30}, paper, {PaperSlots[static_cast<size_t>(slot - 1)].Left + 10, 40});
+}
+
+// A right drag of a burner onto a standing rod.
+inline void Attach(BenchFixture &f, TBunsen *burner, TRod *rod)
+{
+    f.RightDragOnto(burner, {18, 20}, rod, {5, 40});
+}
+
+inline void FlipSwitch(BenchFixture &f, TBunsen *burner)
+{
+    f.Click(Qt::LeftButton, f.At(burner, 12, 110));
+}
+
+// A left press on a standing rod takes it off its paper.
+inline void Lift(BenchFixture &f, TRod *rod)
+{
+    f.Click(Qt::LeftButton, f.At(rod, 5, 30));
+}
+
+// Qt puts a move to the release point before every release it passes on, so
+// a last move step with an offset of its own only comes with a release sent
+// straight to the item; the release through the window then only lets Qt
+// know that the button is up.
+inline void ReleaseAway(BenchFixture &f, TGraphicControl *item, QPoint windowPos)
+{
+    QWidget *w = item->Widget();
+    const QPoint local = w->mapFrom(&f.Form(), windowPos);
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+    f.Release(Qt::LeftButton, windowPos);
+}
+
+} // namespace kalorix::test
