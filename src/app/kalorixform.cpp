@@ -87,19 +87,18 @@ void TToolStrip::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
+    // One-pixel lines as filled rectangles, so that they scale with the
+    // window on high-density screens instead of staying hairlines.
+    const int w = width(), h = height();
     // Raised inner bevel.
-    p.setPen(light);
-    p.drawLine(0, 0, width() - 1, 0);
-    p.drawLine(0, 0, 0, height() - 1);
-    p.setPen(dark);
-    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    p.fillRect(0, 0, w, 1, light);
+    p.fillRect(0, 0, 1, h, light);
+    p.fillRect(w - 1, 0, 1, h, dark);
+    p.fillRect(0, h - 1, w, 1, dark);
     // Lowered lines under each button.
     for (int y : {35, 71}) {
-        p.setPen(dark);
-        p.drawLine(1, y, width() - 2, y);
-        p.setPen(light);
-        p.drawLine(1, y + 1, width() - 2, y + 1);
+        p.fillRect(1, y, w - 2, 1, dark);
+        p.fillRect(1, y + 1, w - 2, 1, light);
     }
 }
 

@@ -105,7 +105,9 @@ const QImage &TBitmap::MaskedImage() const
 {
     if (FMasked.isNull() && !FImage.isNull()) {
         const QRgb key = TransparentColor() & 0x00FFFFFFu;
-        FMasked = FImage.convertToFormat(QImage::Format_ARGB32);
+        // Every pixel ends fully opaque or fully clear, so premultiplied is the
+        // same picture, and the painter blends it on its fast path.
+        FMasked = FImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < FMasked.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(FMasked.scanLine(y));
             for (int x = 0; x < FMasked.width(); ++x)

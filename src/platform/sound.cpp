@@ -1,25 +1,46 @@
 #include "sound.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace kalorix {
 
 namespace {
 
+// The audio part lives in the library kalorix_sound, loaded at the first
+// sound: beside the program (as built), one folder up (the tests and the
+// benchmarks), or where it is installed. Without it nothing sounds.
+struct Audio {
+    void (*Play)(const QString &absolutePath, bool loop) = nullptr;
+    void (*Stop)() = nullptr;
+    bool Tried = false;
+    QLibrary Lib; // the library stays loaded when this goes at exit
+
+    void Load()
+    {
+        if (Tried)
+            return;
+        Tried = true;
+        const QString here = QCoreApplication::applicationDirPath();
+        for (const QString &dir : {here, here + QStringLiteral("/.."), here + QStringLiteral("/" KALORIX_SOUND_RELDIR)}) {
+            Lib.setFileName(dir + QStringLiteral("/kalorix_sound"));
+            auto play = reinterpret_cast<void (*)(const QString &, bool)>(Lib.resolve("kalorix_sound_play"));
+            auto stop = reinterpret_cast<void (*)()>(Lib.resolve("kalorix_sound_stop"));
+            if (play && stop) {
+                Play = play;
+                Stop = stop;
+                return;
+            }
+        }
+    }
+};
+
 struct Channel {
     QStringList *Recorder = nullptr;
     QString Current;
     bool Playing = false;
-    QSoundEffect *Effect = nullptr; // made when the first sound is asked for
-
-    QSoundEffect &Get()
-    {
-        if (!Effect)
-            Effect = new QSoundEffect; // lives as long as the program
-        return *Effect;
-    }
+    Audio Out;
 };
 
 Channel &TheChannel()
@@ -37,8 +58,8 @@ bool PlaySound(const QString &fileName, unsigned flags)
     if (ch.Recorder) {
         ch.Recorder->append(fileName.isEmpty() ? QStringLiteral("stop")
                                                : QStringLiteral("play %1%2").arg(fileName, loop ? QStringLiteral(" loop") : QString()));
-    } else if (ch.Effect) {
-        ch.Effect->stop();
+    } else if (ch.Out.Stop) {
+        ch.Out.Stop();
     }
     ch.Playing = false;
     ch.Current.clear();
@@ -52,12 +73,9 @@ bool PlaySound(const QString &fileName, unsigned flags)
     const QFileInfo file(fileName);
     if (!file.isFile() || !file.isReadable())
         return false;
-    QSoundEffect &effect = ch.Get();
-    const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    if (effect.source() != url)
-        effect.setSource(url);
-    effect.setLoopCount(loop ? QSoundEffect::Infinite : 1);
-    effect.play(); // from the beginning: it was stopped above
+    ch.Out.Load();
+    if (ch.Out.Play)
+        ch.Out.Play(file.absoluteFilePath(), loop); // from the beginning: it was stopped above
     return true;
 }
 

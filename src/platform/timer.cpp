@@ -1,9 +1,12 @@
 #include "timer.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimerEvent>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace kalorix {
 
@@ -19,27 +22,32 @@ public:
     {
         if (FAvailable == 0)
             throw ETimerUnavailable();
-        int id;
+        const int id = ++FNextId;
         if (FVirtual) {
-            id = ++FNextVirtualId;
             FDue[id] = FVirtualNow + t->FInterval;
         } else {
-            id = startTimer(t->FInterval, Qt::CoarseTimer);
-            if (id == 0)
-                throw ETimerUnavailable();
+            // The first tick comes a full interval or up to one beat later,
+            // on the beat, and every later one stays on it.
+            qint64 due = FClock.elapsed() + t->FInterval;
+            if (t->FInterval % Beat == 0)
+                due = (due + Beat - 1) / Beat * Beat;
+            FRealDue[id] = due;
         }
         if (FAvailable > 0)
             --FAvailable;
         FTimers[id] = t;
+        if (!FVirtual)
+            Arm();
         return id;
     }
 
     void Remove(TTimer *t)
     {
-        if (!FDue.count(t->FId))
-            killTimer(t->FId);
         FTimers.erase(t->FId);
         FDue.erase(t->FId);
+        FRealDue.erase(t->FId);
+        if (FRealDue.empty())
+            FWake.stop(); // at rest the program sleeps
     }
 
     void Fire(int id)
@@ -80,14 +88,57 @@ public:
     int FAvailable = -1;
 
 protected:
-    void timerEvent(QTimerEvent *e) override { Fire(e->timerId()); }
+    void timerEvent(QTimerEvent *e) override
+    {
+        if (e->timerId() != FWake.timerId())
+            return;
+        // Everything due now ticks in this one pass, so that the flames and
+        // clocks of a whole bench are repainted and shown together.
+        const qint64 now = FClock.elapsed();
+        std::vector<std::pair<qint64, int>> due;
+        for (const auto &[id, at] : FRealDue)
+            if (at <= now)
+                due.emplace_back(at, id);
+        std::sort(due.begin(), due.end());
+        for (const auto &[at, id] : due) {
+            auto it = FRealDue.find(id);
+            if (it == FRealDue.end())
+                continue; // destroyed by an earlier handler of this pass
+            // A late tick is not made up for: the next stays on the timer's grid.
+            const qint64 interval = std::max(1, FTimers[id]->FInterval);
+            qint64 next = it->second + interval;
+            if (next <= now)
+                next += (now - next) / interval * interval + interval;
+            it->second = next;
+            Fire(id);
+        }
+        Arm();
+    }
 
 private:
     TimerService() { FClock.start(); }
 
+    // One Qt timer wakes the program for the earliest of the real timers.
+    void Arm()
+    {
+        if (FRealDue.empty()) {
+            FWake.stop();
+            return;
+        }
+        qint64 first = FRealDue.begin()->second;
+        for (const auto &[id, at] : FRealDue)
+            first = std::min(first, at);
+        FWake.start(static_cast<int>(std::max<qint64>(0, first - FClock.elapsed())), Qt::PreciseTimer, this);
+    }
+
+    // Real timers whose interval is a multiple of this share its beat.
+    static constexpr int Beat = 50;
+
     std::map<int, TTimer *> FTimers;
-    std::map<int, qint64> FDue; // virtual timers only
-    int FNextVirtualId = 1 << 24;
+    std::map<int, qint64> FDue;     // virtual timers
+    std::map<int, qint64> FRealDue; // real timers, on the monotonic clock
+    int FNextId = 0;
+    QBasicTimer FWake;
     QElapsedTimer FClock;
 };
 

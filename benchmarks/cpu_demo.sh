@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# CPU of the real program in a class demonstration: six rods of the six
+# materials standing on a paper, each heated by a lit burner, and two
+# stopwatches running, for a minute; then at rest, after the broom and after
+# a fresh start.
+#
+#   benchmarks/cpu_demo.sh [path/to/kalorix] [seconds]
+#
+# With SOUND=1 a PulseAudio server with a null sink is started, so that the
+# burning sound really plays as it would in a classroom. SHOT=file.png keeps
+# a screenshot of the demonstration. DURING='command' runs a command beside
+# the demonstration's measurement with PROG_PID set, e.g. a profiler:
+#   DURING='perf record -g -p $PROG_PID -o /tmp/demo.data -- sleep 20'
+# (which adds its own cost to the figure).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xlib.sh
+. "$here/xlib.sh"
+
+prog=$(realpath "${1:-$here/../build-p/kalorix}")
+seconds=${2:-60}
+rest_seconds=${REST_SECONDS:-20}
+hz=$(getconf CLK_TCK)
+
+PA_PID=
+PROG_PID=
+cleanup() {
+    stop_pid "$PROG_PID"
+    stop_pid "$PA_PID"
+    stop_x
+}
+trap cleanup EXIT
+
+start_x 1600x1200
+if [ "${SOUND:-0}" = 1 ]; then
+    pa_dir=$(mktemp -d /tmp/pa-cpu.XXXX)
+    pulseaudio -n --use-pid-file=false --daemonize=no --exit-idle-time=-1 \
+        --load="module-native-protocol-unix socket=$pa_dir/sock auth-anonymous=1" \
+        --load="module-null-sink sink_name=nul" >/dev/null 2>&1 &
+    PA_PID=$!
+    export PULSE_SERVER=unix:$pa_dir/sock
+    for _ in $(seq 50); do [ -S "$pa_dir/sock" ] && break; sleep 0.1; done
+fi
+
+start_program() {
+    # Started in its own folder, where burn.wav lies, as the desktop entry does.
+    (cd "$(dirname "$prog")" && exec "$prog") 2>/dev/null &
+    PROG_PID=$!
+    find_window
+    sleep 1
+}
+
+# Wake-ups: voluntary context switches of all the program's threads.
+wakeups() { cat /proc/"$PROG_PID"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+
+# CPU share of one core over the given seconds, in percent, and the wake-ups
+# a second of all the program's threads.
+measure() {
+    local t0 t1 w0 w1
+    t0=$(cpu_ticks "$PROG_PID")
+    w0=$(wakeups)
+    sleep "$1"
+    t1=$(cpu_ticks "$PROG_PID")
+    w1=$(wakeups)
+    awk -v d=$((t1 - t0)) -v w=$((w1 - w0)) -v s="$1" -v hz="$hz" \
+        'BEGIN { printf "%.2f %% of one core over %d s (%.0f wake-ups a second)", 100 * d / hz / s, s, w / s }'
+}
+
+start_program
+echo "fresh start, at rest: $(measure "$rest_seconds")"
+
+# The paper at (100, 10) on the workbench.
+menu $MENU_PAPER
+drag 1 "$(wx 141)" "$(wy 71)" "$(wx 240)" "$(wy 80)"
+# A rod of each material into slots 1..6: each stands at (124 + 45(i - 1), 6).
+i=0
+for m in $MENU_ALUMINIUM $MENU_IRON $MENU_COPPER $MENU_GLASS $MENU_ZINC $MENU_CARBON; do
+    menu "$m"
+    drag 3 "$(wx 6)" "$(wy 101)" "$(wx $((126 + 45 * i)))" "$(wy 80)"
+    i=$((i + 1))
+done
+# A burner under each rod: it goes to (114 + 45(i - 1), 176). Then light it.
+for i in 0 1 2 3 4 5; do
+    menu $MENU_BUNSEN
+    drag 3 "$(wx 19)" "$(wy 41)" "$(wx $((129 + 45 * i)))" "$(wy 66)"
+done
+for i in 0 1 2 3 4 5; do
+    click "$(wx $((126 + 45 * i)))" "$(wy 286)"
+done
+# Two stopwatches at (420, 20) and (420, 80), started.
+for top in 20 80; do
+    menu $MENU_STOPWATCH
+    drag 1 "$(wx 21)" "$(wy 11)" "$(wx 440)" "$(wy $((top + 10)))"
+    click "$(wx 439)" "$(wy $((top + 31)))"
+done
+xdotool mousemove 1500 1100 # the pointer out of the way, as in a demonstration
+sleep 1
+[ -n "${SHOT:-}" ] && import -window "$WIN" "$SHOT"
+
+if [ -n "${DURING:-}" ]; then
+    export PROG_PID
+    bash -c "$DURING" &
+    DURING_PID=$!
+fi
+echo "demonstration (6 rods heating under 6 lit burners, 2 stopwatches): $(measure "$seconds")"
+[ -n "${SHOT:-}" ] && import -window "$WIN" "${SHOT%.png}-end.png"
+[ -n "${DURING:-}" ] && wait "$DURING_PID"
+
+click 18 18 # the broom
+sleep 1
+echo "after the broom, at rest: $(measure "$rest_seconds")"

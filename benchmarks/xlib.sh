@@ -1,0 +1,104 @@
+# Shared by the benchmark scripts: a private X server, the program's window,
+# and mouse and keyboard input in the window's own coordinates.
+# shellcheck shell=bash
+
+# Starts Xvfb on a free display with a screen of the given size (WxH). Two
+# servers starting at once may pick the same display, so the loser tries again.
+start_x() {
+    local size=${1:-1600x1200} fdfile attempt
+    fdfile=$(mktemp)
+    for attempt in 1 2 3 4 5; do
+        : >"$fdfile"
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
+        XVFB_PID=$!
+        for _ in $(seq 100); do
+            [ -s "$fdfile" ] && break
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ -s "$fdfile" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+            DISPLAY=:$(head -n1 "$fdfile")
+            export DISPLAY
+            rm -f "$fdfile"
+            return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        sleep 0.$((RANDOM % 9 + 1))
+    done
+    rm -f "$fdfile"
+    echo "no X server could be started" >&2
+    return 1
+}
+
+stop_x() {
+    stop_pid "${XVFB_PID:-}"
+    XVFB_PID=
+}
+
+# Ends a process of ours, firmly if it does not go within two seconds.
+stop_pid() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Waits for the program's window and sets WIN to its id.
+find_window() {
+    WIN=
+    for _ in $(seq 200); do
+        WIN=$(xdotool search --onlyvisible --name 'Θερμική αγωγιμότητα' 2>/dev/null | head -n1 || true)
+        [ -n "$WIN" ] && return 0
+        sleep 0.05
+    done
+    echo "the program's window did not appear" >&2
+    return 1
+}
+
+# Pointer actions at client coordinates of the window, in the program's own
+# (logical) pixels: with QT_SCALE_FACTOR=2 set SCALE=2 as well.
+SCALE=${SCALE:-1}
+at() { xdotool mousemove --window "$WIN" $(($1 * SCALE)) $(($2 * SCALE)); }
+click() { at "$1" "$2"; sleep 0.05; xdotool click "${3:-1}"; sleep 0.15; }
+
+# A drag with the given button from (x1, y1) to (x2, y2) in ten steps.
+drag() {
+    local b=$1 x1=$2 y1=$3 x2=$4 y2=$5 i
+    at "$x1" "$y1"
+    sleep 0.05
+    xdotool mousedown "$b"
+    sleep 0.05
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        at $((x1 + (x2 - x1) * i / 10)) $((y1 + (y2 - y1) * i / 10))
+        sleep 0.02
+    done
+    sleep 0.05
+    xdotool mouseup "$b"
+    sleep 0.2
+}
+
+# Chooses the n-th entry of the apparatus menu (1: paper ... 11: graphite;
+# the separator does not count).
+menu() {
+    click 18 54
+    sleep 0.2
+    local i
+    for ((i = 0; i < $1; ++i)); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.2
+}
+MENU_PAPER=1 MENU_BUNSEN=2 MENU_STOPWATCH=3 MENU_RULER=4
+MENU_ALUMINIUM=6 MENU_IRON=7 MENU_COPPER=8 MENU_GLASS=9 MENU_ZINC=10 MENU_CARBON=11
+
+# Workbench coordinates to client coordinates (the tool strip is 36 wide).
+wx() { echo $((36 + $1)); }
+wy() { echo $(($1)); }
+
+# CPU time of a process in clock ticks (user + system).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
