@@ -11,38 +11,16 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/gestures.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
-
-BenchItem *Create(BenchFixture &f, const QString &kind, int left, int top)
-{
-    if (kind == "wastebox") return f.Add<TWastesBox>(left, top);
-    if (kind == "paper") return f.Add<TPaper>(left, top);
-    if (kind == "bunsen") return f.Add<TBunsen>(left, top);
-    if (kind == "smallclock") return f.Add<TSmallClock>(left, top);
-    if (kind == "ruler") return f.Add<TRuler>(left, top);
-    if (kind == "copperlabel") return f.Add<TCopperLabel>(left, top);
-    if (kind == "ironlabel") return f.Add<TIronLabel>(left, top);
-    if (kind == "glasslabel") return f.Add<TGlassLabel>(left, top);
-    if (kind == "aluminiumlabel") return f.Add<TAluminiumLabel>(left, top);
-    if (kind == "carbonlabel") return f.Add<TCarbonLabel>(left, top);
-    if (kind == "zinclabel") return f.Add<TZincLabel>(left, top);
-    if (kind == "copper") return f.Add<TCopper>(left, top);
-    if (kind == "iron") return f.Add<TIron>(left, top);
-    if (kind == "glass") return f.Add<TGlass>(left, top);
-    if (kind == "aluminium") return f.Add<TAluminium>(left, top);
-    if (kind == "carbon") return f.Add<TCarbon>(left, top);
-    if (kind == "zinc") return f.Add<TZinc>(left, top);
-    qFatal("unknown item kind %s", qPrintable(kind));
-    return nullptr;
-}
 
 enum class Lid { Closed, Open, Neither };
 
