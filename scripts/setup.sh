@@ -7,7 +7,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils python3
 )
 
 missing=()
