@@ -65,6 +65,17 @@ private:
     QStringList *FLog;
 };
 
+// A probe placed on the workbench as the menu places items.
+Probe *AddProbe(BenchFixture &f, const char *name, QStringList *log, int left, int top, bool accepting = false)
+{
+    auto *probe = new Probe(f.Box(), QString::fromLatin1(name), log);
+    probe->Accepting = accepting;
+    probe->SetParent(f.Box());
+    probe->SetLeft(left);
+    probe->SetTop(top);
+    return probe;
+}
+
 // A bare control that keeps the last message it was sent.
 class MessageProbe final : public TGraphicControl {
 public:
@@ -167,16 +178,9 @@ void TestPlatform::shortRightPressStartsNoDrag()
     QFETCH(QPoint, by);
     QStringList log; // outlives the items that write to it
     BenchFixture f;
-    auto *source = new Probe(f.Box(), "S", &log);
-    source->SetParent(f.Box());
-    source->SetLeft(100);
-    source->SetTop(100);
+    auto *source = AddProbe(f, "S", &log, 100, 100);
     // A willing target right beside, within reach of the 4 pixels.
-    auto *target = new Probe(f.Box(), "T", &log);
-    target->Accepting = true;
-    target->SetParent(f.Box());
-    target->SetLeft(source->Left() + source->Width());
-    target->SetTop(100);
+    AddProbe(f, "T", &log, source->Left() + source->Width(), 100, true);
 
     const QPoint from = f.At(source, source->Width() - 2, 10);
     f.Press(Qt::RightButton, from);
@@ -233,15 +237,8 @@ void TestPlatform::targetHearsEnterMoveLeave()
 {
     QStringList log; // outlives the items that write to it
     BenchFixture f;
-    auto *source = new Probe(f.Box(), "S", &log);
-    source->SetParent(f.Box());
-    source->SetLeft(20);
-    source->SetTop(20);
-    auto *target = new Probe(f.Box(), "T", &log);
-    target->Accepting = true;
-    target->SetParent(f.Box());
-    target->SetLeft(200);
-    target->SetTop(20);
+    auto *source = AddProbe(f, "S", &log, 20, 20);
+    auto *target = AddProbe(f, "T", &log, 200, 20, true);
 
     const QPoint from = f.At(source, Center(source));
     f.Press(Qt::RightButton, from);
@@ -282,15 +279,8 @@ void TestPlatform::releaseOverTarget()
     QFETCH(bool, accepting);
     QStringList log; // outlives the items that write to it
     BenchFixture f;
-    auto *source = new Probe(f.Box(), "S", &log);
-    source->SetParent(f.Box());
-    source->SetLeft(20);
-    source->SetTop(20);
-    auto *target = new Probe(f.Box(), "T", &log);
-    target->Accepting = accepting;
-    target->SetParent(f.Box());
-    target->SetLeft(200);
-    target->SetTop(150);
+    auto *source = AddProbe(f, "S", &log, 20, 20);
+    auto *target = AddProbe(f, "T", &log, 200, 150, accepting);
 
     const QPoint from = f.At(source, Center(source));
     f.Press(Qt::RightButton, from);
@@ -319,10 +309,7 @@ void TestPlatform::controlWithoutDragOverRefuses()
 {
     QStringList log; // outlives the items that write to it
     BenchFixture f;
-    auto *source = new Probe(f.Box(), "S", &log);
-    source->SetParent(f.Box());
-    source->SetLeft(20);
-    source->SetTop(20);
+    auto *source = AddProbe(f, "S", &log, 20, 20);
     auto *plain = new TGraphicControl(f.Box());
     plain->SetParent(f.Box());
     plain->SetLeft(200);
@@ -342,15 +329,8 @@ void TestPlatform::escapeCancelsActiveDrag()
 {
     QStringList log; // outlives the items that write to it
     BenchFixture f;
-    auto *source = new Probe(f.Box(), "S", &log);
-    source->SetParent(f.Box());
-    source->SetLeft(20);
-    source->SetTop(20);
-    auto *target = new Probe(f.Box(), "T", &log);
-    target->Accepting = true;
-    target->SetParent(f.Box());
-    target->SetLeft(200);
-    target->SetTop(150);
+    auto *source = AddProbe(f, "S", &log, 20, 20);
+    auto *target = AddProbe(f, "T", &log, 200, 150, true);
 
     const QPoint from = f.At(source, Center(source));
     f.Press(Qt::RightButton, from);
