@@ -3,13 +3,14 @@
 #include "platform/dialogs.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace kalorix {
 
 namespace {
 const ItemClass SmallClockClass{"SmallClock", 3, Transparency::BottomLeft, nullptr, "SmallClock image not loaded",
                                 /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ false,
-                                /*AnswersRecall*/ false, /*AcceptsDrops*/ true};
+                                /*AnswersRecall*/ false, /*AcceptsDrops*/ true, BinRule::Takes};
 constexpr double MSecsPerDay = 86400000.0;
 } // namespace
 
@@ -18,14 +19,16 @@ TDateTime Time()
     return static_cast<double>(Timers::NowMs()) / MSecsPerDay;
 }
 
-QString FormatMinutesSeconds(TDateTime t)
+std::string FormatMinutesSeconds(TDateTime t)
 {
     // Whole milliseconds of the time of day, as the time is decoded for display.
     const double dayFraction = std::abs(t) - std::floor(std::abs(t));
     const auto ms = static_cast<long long>(std::llround(dayFraction * MSecsPerDay));
     const long long minutes = (ms / 60000) % 60;
     const long long seconds = (ms / 1000) % 60;
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+    char text[8];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, seconds);
+    return text;
 }
 
 TSmallClock::TSmallClock(TScrollBox *Owner) : BenchItem(Owner, SmallClockClass) {}
@@ -37,7 +40,7 @@ void TSmallClock::StartTimer()
     try {
         FTimer = std::make_unique<TTimer>(TickInterval, [this] { ClockTick(); });
     } catch (const ETimerUnavailable &) {
-        ShowMessage(QStringLiteral("No more Timers"));
+        ShowMessage("No more Timers");
     }
 }
 
@@ -61,7 +64,7 @@ void TSmallClock::DrawClock()
     const TRect source = FrameRect(frame);
     const int d = source.Left;
     TCanvas &c = FBitmap->Canvas();
-    c.Font.Name = QStringLiteral("Arial");
+    c.Font.Name = "Arial";
     c.Font.Size = 8;
     c.Font.Bold = true;
     c.Pen.Color = clBlack;

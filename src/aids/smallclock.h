@@ -6,7 +6,7 @@
 #include "bench/bench_item.h"
 #include "platform/timer.h"
 
-#include <QString>
+#include <string>
 #include <memory>
 
 namespace kalorix {
@@ -18,7 +18,7 @@ using TDateTime = double;
 // system time does not disturb a measurement.
 TDateTime Time();
 // "nn:ss": minutes and whole seconds, hours dropped.
-QString FormatMinutesSeconds(TDateTime t);
+std::string FormatMinutesSeconds(TDateTime t);
 
 class TSmallClock final : public BenchItem {
 public:

@@ -10,208 +10,152 @@
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 
-#include <QMenu>
-#include <QPixmap>
-#include <QPainter>
-#include <QScreen>
-#include <QToolButton>
-
 namespace kalorix {
 
 namespace {
 
-// Pixel art scaled by whole steps without smoothing, so that it stays crisp
-// on high-density screens.
-QIcon PixelIcon(const QString &path)
+const TMenuItem *Find(const TMenuItem &m, const std::string &name)
 {
-    const QPixmap base(path);
-    QIcon icon(base);
-    for (int factor : {2, 3, 4}) {
-        QPixmap scaled = base.scaled(base.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        scaled.setDevicePixelRatio(factor);
-        icon.addPixmap(scaled);
-    }
-    return icon;
-}
-
-QIcon Icon(const char *name)
-{
-    return PixelIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
-}
-
-QToolButton *SpeedButton(QWidget *parent, const char *glyph, QSize glyphSize, const char *hint, int top)
-{
-    auto *b = new TSpeedButton(parent, PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph))), glyphSize);
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setGeometry(1, top, 34, 34);
-    return b;
+    if (m.Name == name)
+        return &m;
+    for (const TMenuItem &sub : m.Items)
+        if (const TMenuItem *found = Find(sub, name))
+            return found;
+    return nullptr;
 }
 
 } // namespace
 
-TSpeedButton::TSpeedButton(QWidget *parent, const QIcon &glyph, QSize glyphSize) : QToolButton(parent)
+TKalorixForm::TKalorixForm()
 {
-    setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
-    setIcon(glyph);
-    setIconSize(glyphSize);
-}
-
-void TSpeedButton::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const bool down = isDown();
-    if (down || (underMouse() && isEnabled())) {
-        const QColor light = palette().color(QPalette::Light), dark = palette().color(QPalette::Dark);
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        p.setPen(down ? dark : light);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(down ? light : dark);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-    }
-    const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio());
-    const QPoint at((width() - iconSize().width()) / 2 + (down ? 1 : 0),
-                    (height() - iconSize().height()) / 2 + (down ? 1 : 0));
-    p.drawPixmap(QRect(at, iconSize()), glyph);
-}
-
-TToolStrip::TToolStrip(QWidget *parent) : QFrame(parent)
-{
-    setAutoFillBackground(true);
-}
-
-void TToolStrip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const QColor light = palette().color(QPalette::Light);
-    const QColor dark = palette().color(QPalette::Dark);
-    // One-pixel lines as filled rectangles, so that they scale with the
-    // window on high-density screens instead of staying hairlines.
-    const int w = width(), h = height();
-    // Raised inner bevel.
-    p.fillRect(0, 0, w, 1, light);
-    p.fillRect(0, 0, 1, h, light);
-    p.fillRect(w - 1, 0, 1, h, dark);
-    p.fillRect(0, h - 1, w, 1, dark);
-    // Lowered lines under each button.
-    for (int y : {35, 71}) {
-        p.fillRect(1, y, w - 2, 1, dark);
-        p.fillRect(1, y + 1, w - 2, 1, light);
-    }
-}
-
-TKalorixForm::TKalorixForm(QWidget *Owner) : TChildForm(Owner)
-{
-    setWindowTitle(QStringLiteral("Θερμική αγωγιμότητα"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/APP.png")));
-    resize(ClientWidth, ClientHeight);
-
-    ScrollBoxPanel = new TToolStrip(this);
-    CleanSB = SpeedButton(ScrollBoxPanel, "CLEAN", QSize(34, 34), "Καθάρισμα εργαστηρίου", 1);
-    SubstancesSB = SpeedButton(ScrollBoxPanel, "SUBSTANCES", QSize(32, 32), "Υλικά εργαστηρίου", 37);
-    connect(CleanSB, &QToolButton::clicked, this, [this] { CleanSBClick(); });
-    connect(SubstancesSB, &QToolButton::clicked, this, [this] { SubstancesSBClick(); });
-
+    ScrollBoxPanel.Width = StripWidth;
+    ScrollBoxPanel.Buttons = {
+        {"CleanSB", Bounds(1, 1, 34, 34), "CLEAN", 34, "Καθάρισμα εργαστηρίου", [this] { CleanSBClick(); }},
+        {"SubstancesSB", Bounds(1, 37, 34, 34), "SUBSTANCES", 32, "Υλικά εργαστηρίου", [this] { SubstancesSBClick(); }},
+    };
+    ScrollBoxPanel.Lines = {35, 71}; // under each button
     BuildMenu();
     NewWorkbench();
-    LayoutChildren();
-    Loaded();
+}
+
+TKalorixForm::~TKalorixForm()
+{
+    if (FView)
+        FView->ShowWorkbench(nullptr);
+    delete ScrollBox;
 }
 
 void TKalorixForm::BuildMenu()
 {
-    Substancespopup = new QMenu(this);
-    QMenu *m = Substancespopup;
-    CMPaper = m->addAction(Icon("PAPER"), QStringLiteral("Θερμοσκοπικό χαρτί"), this, [this] { Place<TPaper>(); });
-    CMBunsen = m->addAction(Icon("BUNSEN"), QStringLiteral("Λύχνος"), this, [this] { Place<TBunsen>(); });
-    CMClock = m->addAction(Icon("CLOCK"), QStringLiteral("Χρονόμετρο"), this, [this] { Place<TSmallClock>(); });
-    CMRuler = m->addAction(Icon("RULER"), QStringLiteral("Χάρακας"), this, [this] { Place<TRuler>(); });
-    N2 = m->addMenu(Icon("LABELS"), QStringLiteral("Ετικέτες"));
-    AluminiumLab = N2->addAction(QStringLiteral("\"Αργίλιο\""), this, [this] { Place<TAluminiumLabel>(); });
-    IronLab = N2->addAction(QStringLiteral("\"Σίδηρος\""), this, [this] { Place<TIronLabel>(); });
-    CopperLab = N2->addAction(QStringLiteral("\"Χαλκός\""), this, [this] { Place<TCopperLabel>(); });
-    ZincLab = N2->addAction(QStringLiteral("\"Ψευδάργυρος\""), this, [this] { Place<TZincLabel>(); });
-    GlassLab = N2->addAction(QStringLiteral("\"Γυαλί\""), this, [this] { Place<TGlassLabel>(); });
-    CarbonLab = N2->addAction(QStringLiteral("\"Γραφίτης\""), this, [this] { Place<TCarbonLabel>(); });
-    N1 = m->addSeparator();
-    CMAluminium = m->addAction(Icon("ALUMINIUM"), QStringLiteral("'Ελασμα αργιλίου"), this, [this] { Place<TAluminium>(); });
-    CMIron = m->addAction(Icon("IRON"), QStringLiteral("Έλασμα σιδήρου"), this, [this] { Place<TIron>(); });
-    CMCopper = m->addAction(Icon("COPPER"), QStringLiteral("Έλασμα χαλκού"), this, [this] { Place<TCopper>(); });
-    CMGlass = m->addAction(Icon("GLASS"), QStringLiteral("Γυάλινη ράβδος"), this, [this] { Place<TGlass>(); });
-    CMZinc = m->addAction(Icon("ZINC"), QStringLiteral("Έλασμα ψευδαργύρου"), this, [this] { Place<TZinc>(); });
-    CMCarbon = m->addAction(Icon("CARBON"), QStringLiteral("Ράβδος γραφίτη"), this, [this] { Place<TCarbon>(); });
+    auto item = [](const char *name, const char *caption, const char *icon, std::function<void()> click) {
+        return TMenuItem{name, caption, icon, std::move(click), {}};
+    };
+    TMenuItem labels = item("N2", "Ετικέτες", "LABELS", nullptr);
+    labels.Items = {
+        item("AluminiumLab", "\"Αργίλιο\"", "", [this] { AluminiumLabClick(); }),
+        item("IronLab", "\"Σίδηρος\"", "", [this] { IronLabClick(); }),
+        item("CopperLab", "\"Χαλκός\"", "", [this] { CopperLabClick(); }),
+        item("ZincLab", "\"Ψευδάργυρος\"", "", [this] { ZincLabClick(); }),
+        item("GlassLab", "\"Γυαλί\"", "", [this] { GlassLabClick(); }),
+        item("CarbonLab", "\"Γραφίτης\"", "", [this] { CarbonLabClick(); }),
+    };
+    Substancespopup.Name = "Substancespopup";
+    Substancespopup.Items = {
+        item("CMPaper", "Θερμοσκοπικό χαρτί", "PAPER", [this] { CMPaperClick(); }),
+        item("CMBunsen", "Λύχνος", "BUNSEN", [this] { CMBunsenClick(); }),
+        item("CMClock", "Χρονόμετρο", "CLOCK", [this] { CMClockClick(); }),
+        item("CMRuler", "Χάρακας", "RULER", [this] { CMRulerClick(); }),
+        labels,
+        item("N1", "-", "", nullptr),
+        item("CMAluminium", "'Ελασμα αργιλίου", "ALUMINIUM", [this] { CMAluminumClick(); }),
+        item("CMIron", "Έλασμα σιδήρου", "IRON", [this] { CMIronClick(); }),
+        item("CMCopper", "Έλασμα χαλκού", "COPPER", [this] { CMCopperClick(); }),
+        item("CMGlass", "Γυάλινη ράβδος", "GLASS", [this] { CMGlassClick(); }),
+        item("CMZinc", "Έλασμα ψευδαργύρου", "ZINC", [this] { CMZincClick(); }),
+        item("CMCarbon", "Ράβδος γραφίτη", "CARBON", [this] { CMCarbonClick(); }),
+    };
 }
 
+const TMenuItem *TKalorixForm::MenuItem(const std::string &name) const
+{
+    return Find(Substancespopup, name);
+}
+
+// A new item lies on top of all others at the top-left corner of the part of
+// the workbench the user sees, however far it is scrolled.
 template <class T> void TKalorixForm::Place()
 {
+    TEventScope scope;
     T *item = new T(ScrollBox);
     item->SetParent(ScrollBox);
-    item->SetLeft(1);
-    item->SetTop(1);
+    const TRect visible = ScrollBox->VisibleRect();
+    item->SetLeft(visible.Left + 1);
+    item->SetTop(visible.Top + 1);
 }
+
+void TKalorixForm::CMPaperClick() { Place<TPaper>(); }
+void TKalorixForm::CMBunsenClick() { Place<TBunsen>(); }
+void TKalorixForm::CMClockClick() { Place<TSmallClock>(); }
+void TKalorixForm::CMRulerClick() { Place<TRuler>(); }
+void TKalorixForm::AluminiumLabClick() { Place<TAluminiumLabel>(); }
+void TKalorixForm::IronLabClick() { Place<TIronLabel>(); }
+void TKalorixForm::CopperLabClick() { Place<TCopperLabel>(); }
+void TKalorixForm::ZincLabClick() { Place<TZincLabel>(); }
+void TKalorixForm::GlassLabClick() { Place<TGlassLabel>(); }
+void TKalorixForm::CarbonLabClick() { Place<TCarbonLabel>(); }
+void TKalorixForm::CMAluminumClick() { Place<TAluminium>(); }
+void TKalorixForm::CMIronClick() { Place<TIron>(); }
+void TKalorixForm::CMCopperClick() { Place<TCopper>(); }
+void TKalorixForm::CMGlassClick() { Place<TGlass>(); }
+void TKalorixForm::CMZincClick() { Place<TZinc>(); }
+void TKalorixForm::CMCarbonClick() { Place<TCarbon>(); }
 
 void TKalorixForm::NewWorkbench()
 {
-    ScrollBox = new TScrollBox(this);
+    ScrollBox = new TScrollBox;
+    if (FView)
+        FView->ShowWorkbench(ScrollBox);
 }
 
+// The bin sits flush in the bottom-right corner of what the user sees.
 void TKalorixForm::PlaceBin()
 {
     auto *bin = new TWastesBox(ScrollBox);
     bin->SetParent(ScrollBox);
-    bin->SetLeft(ScrollBox->Width() - bin->Width());
-    bin->SetTop(ScrollBox->Height() - bin->Height());
-}
-
-void TKalorixForm::LayoutChildren()
-{
-    ScrollBoxPanel->setGeometry(0, 0, StripWidth, height());
-    if (ScrollBox)
-        ScrollBox->setGeometry(StripWidth, 0, width() - StripWidth, height());
-}
-
-void TKalorixForm::resizeEvent(QResizeEvent *e)
-{
-    TChildForm::resizeEvent(e);
-    LayoutChildren();
-}
-
-void TKalorixForm::showEvent(QShowEvent *e)
-{
-    TChildForm::showEvent(e);
-    if (FShown)
-        return;
-    FShown = true;
-    FormShow();
+    const TRect visible = ScrollBox->VisibleRect();
+    bin->SetLeft(visible.Right - bin->Width());
+    bin->SetTop(visible.Bottom - bin->Height());
 }
 
 void TKalorixForm::FormShow()
 {
-    LayoutChildren();
+    TEventScope scope;
+    if (FView)
+        FView->ShowWorkbench(ScrollBox);
     PlaceBin();
 }
 
 void TKalorixForm::CleanSBClick()
 {
-    PlaySound(QString(), SND_SYNC); // silence the burners before anything goes
-    delete ScrollBox;                // and with it every item, each by its destructor
+    TEventScope scope;
+    PlaySound(std::string(), SND_SYNC); // silence the burners before anything goes
+    if (FView)
+        FView->ShowWorkbench(nullptr);
+    delete ScrollBox; // and with it every item, each by its destructor
     ScrollBox = nullptr;
     NewWorkbench();
-    LayoutChildren();
-    ScrollBox->show();
     PlaceBin();
 }
 
-QPoint TKalorixForm::MenuPosition() const
+TPoint TKalorixForm::MenuPosition() const
 {
-    return mapToGlobal(QPoint(ScrollBoxPanel->width() + 2, SubstancesSB->y() + 2));
+    return {ScrollBoxPanel.Width + 2, SubstancesSB().Bounds.Top + 2};
 }
 
 void TKalorixForm::SubstancesSBClick()
 {
-    Substancespopup->popup(MenuPosition());
+    if (FView)
+        FView->Popup(Substancespopup, MenuPosition());
 }
 
 } // namespace kalorix

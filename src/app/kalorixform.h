@@ -1,77 +1,67 @@
 #pragma once
-// The main window: a tool strip with the broom and the apparatus button, the
-// apparatus menu, and the white workbench on which all items live.
+// The main window as the program sees it: the tool strip with the broom and
+// the apparatus button, the apparatus menu, and the white workbench on which
+// all items live. A backend shows it; what it holds and does is the same on
+// every backend.
 
 #include "childform.h"
+#include "platform/forms.h"
 
-#include <QFrame>
-#include <QToolButton>
-
-class QMenu;
-class QAction;
+#include <string>
 
 namespace kalorix {
 
 class TScrollBox;
 
-// A flat button of the tool strip: its glyph drawn at its own size, never
-// scaled, with a raised edge under the pointer and a sunken one when pressed.
-class TSpeedButton final : public QToolButton {
-public:
-    TSpeedButton(QWidget *parent, const QIcon &glyph, QSize glyphSize);
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
-};
-
-class TToolStrip final : public QFrame {
-public:
-    explicit TToolStrip(QWidget *parent);
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
-};
-
 class TKalorixForm final : public TChildForm {
 public:
+    static constexpr const char *Title = "Θερμική αγωγιμότητα";
     static constexpr int ClientWidth = 576;
     static constexpr int ClientHeight = 343;
     static constexpr int StripWidth = 36;
 
-    explicit TKalorixForm(QWidget *Owner = nullptr);
+    TKalorixForm();
+    ~TKalorixForm() override;
 
     TScrollBox *ScrollBox = nullptr; // the current workbench
-    TToolStrip *ScrollBoxPanel = nullptr;
-    QToolButton *CleanSB = nullptr;
-    QToolButton *SubstancesSB = nullptr;
-    QMenu *Substancespopup = nullptr;
-    QAction *CMPaper = nullptr, *CMBunsen = nullptr, *CMClock = nullptr, *CMRuler = nullptr;
-    QMenu *N2 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *AluminiumLab = nullptr, *IronLab = nullptr, *CopperLab = nullptr, *ZincLab = nullptr,
-            *GlassLab = nullptr, *CarbonLab = nullptr;
-    QAction *CMAluminium = nullptr, *CMIron = nullptr, *CMCopper = nullptr, *CMGlass = nullptr,
-            *CMZinc = nullptr, *CMCarbon = nullptr;
+    TToolStrip ScrollBoxPanel;
+    TMenuItem Substancespopup;
 
+    const TSpeedButton &CleanSB() const { return ScrollBoxPanel.Buttons[0]; }
+    const TSpeedButton &SubstancesSB() const { return ScrollBoxPanel.Buttons[1]; }
+    // A menu item by name, in the menu or its submenu; nullptr if none.
+    const TMenuItem *MenuItem(const std::string &name) const;
+
+    // The window is shown for the first time: set up the workbench.
     void FormShow();
     void CleanSBClick();
     void SubstancesSBClick();
-    // Where the apparatus menu opens: beside the strip, just below the top of
-    // the apparatus button, in global coordinates.
-    QPoint MenuPosition() const;
+    // Where the apparatus menu opens, in client coordinates: beside the
+    // strip, just below the top of the apparatus button.
+    TPoint MenuPosition() const;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void CMPaperClick();
+    void CMBunsenClick();
+    void CMClockClick();
+    void CMRulerClick();
+    void AluminiumLabClick();
+    void IronLabClick();
+    void CopperLabClick();
+    void ZincLabClick();
+    void GlassLabClick();
+    void CarbonLabClick();
+    void CMAluminumClick();
+    void CMIronClick();
+    void CMCopperClick();
+    void CMGlassClick();
+    void CMZincClick();
+    void CMCarbonClick();
 
 private:
     void BuildMenu();
     void NewWorkbench();
     void PlaceBin();
-    void LayoutChildren();
     template <class T> void Place();
-
-    bool FShown = false;
 };
 
 } // namespace kalorix

@@ -9,8 +9,8 @@ namespace kalorix {
 namespace {
 const ItemClass BunsenClass{"BUNSEN", 4, Transparency::White, nullptr, "Bunsen image not loaded",
                             /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ true,
-                            /*AnswersRecall*/ true, /*AcceptsDrops*/ true};
-const QString BurnSound = QStringLiteral("burn.wav");
+                            /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree};
+const char *const BurnSound = "burn.wav";
 } // namespace
 
 TBunsen::TBunsen(TScrollBox *Owner) : BenchItem(Owner, BunsenClass) {}
@@ -18,7 +18,7 @@ TBunsen::TBunsen(TScrollBox *Owner) : BenchItem(Owner, BunsenClass) {}
 TBunsen::~TBunsen()
 {
     if (FLit)
-        PlaySound(QString(), SND_ASYNC | SND_LOOP);
+        PlaySound(std::string(), SND_ASYNC | SND_LOOP);
 }
 
 void TBunsen::SetLit(bool Value)
@@ -32,13 +32,13 @@ void TBunsen::SetLit(bool Value)
                 FTimer = std::make_unique<TTimer>(FlameInterval, [this] { FlameTick(); });
                 PlaySound(BurnSound, SND_ASYNC | SND_LOOP);
             } catch (const ETimerUnavailable &) {
-                ShowMessage(QStringLiteral("No more Timers"));
+                ShowMessage("No more Timers");
             }
         }
     } else {
         FTimer.reset();
         // One channel for the whole program: this silences every burner.
-        PlaySound(QString(), SND_ASYNC | SND_LOOP);
+        PlaySound(std::string(), SND_ASYNC | SND_LOOP);
         ShowFrame(1);
     }
     if (FRod)

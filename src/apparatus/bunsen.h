@@ -29,6 +29,7 @@ public:
     void FlameTick();
 
     void WMUser(TMessage &Message) override;
+    bool Linked() const override { return FRod != nullptr; }
 
 protected:
     bool LeftPressTaken(int X, int Y) override;

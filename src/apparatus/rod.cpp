@@ -13,7 +13,7 @@ constexpr ItemClass RodItem(const char *resource, const char *hint, const char *
 {
     return ItemClass{resource, 1, Transparency::Opaque, hint, message,
                      /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ false,
-                     /*AnswersRecall*/ true, /*AcceptsDrops*/ true};
+                     /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree};
 }
 
 const RodMaterial Rows[] = {
@@ -46,7 +46,7 @@ void TRod::SetHeated(bool Value)
         try {
             FTimer = std::make_unique<TTimer>(100, [this] { HeatTick(); });
         } catch (const ETimerUnavailable &) {
-            ShowMessage(QStringLiteral("No more Timers"));
+            ShowMessage("No more Timers");
         }
     }
 }

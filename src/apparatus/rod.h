@@ -45,6 +45,7 @@ public:
                     TDragState State, bool &Accept) override;
     void DoDragDrop(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y) override;
     void WMUser(TMessage &Message) override;
+    bool Linked() const override { return FPaper != nullptr; }
 
 protected:
     bool LeftPressTaken(int X, int Y) override;

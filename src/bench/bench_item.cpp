@@ -9,7 +9,7 @@ namespace kalorix {
 BenchItem::BenchItem(TScrollBox *Owner, const ItemClass &Class) : TGraphicControl(Owner), FClass(Class)
 {
     FBitmap = std::make_unique<TBitmap>();
-    if (FBitmap->LoadFromResourceName(QString::fromLatin1(Class.Resource)) && Class.Frames > 0
+    if (FBitmap->LoadFromResourceName(Class.Resource) && Class.Frames > 0
         && FBitmap->Width() >= Class.Frames) {
         switch (Class.Transparent) {
         case Transparency::Opaque:
@@ -26,13 +26,13 @@ BenchItem::BenchItem(TScrollBox *Owner, const ItemClass &Class) : TGraphicContro
         SetHeight(FBitmap->Height());
         SetWidth(FBitmap->Width() / Class.Frames);
     } else {
-        ShowMessage(QString::fromLatin1(Class.FailMessage));
+        ShowMessage(Class.FailMessage);
         FBitmap.reset();
         SetHeight(64);
         SetWidth(64);
     }
     if (Class.Hint) {
-        SetHint(QString::fromUtf8(Class.Hint));
+        SetHint(Class.Hint);
         SetShowHint(true);
     }
     FDragging = false;

@@ -20,6 +20,13 @@ enum class Transparency {
     White,      // white is see-through
 };
 
+// What the waste bin does with an item dropped on it.
+enum class BinRule {
+    Refuses,      // never deleted on the bin
+    Takes,        // always deleted
+    TakesIfFree,  // deleted only while it is linked to no other item
+};
+
 struct ItemClass {
     const char *Resource;      // picture, matched without regard to case
     int Frames;                // equal frames side by side; the item is one frame wide
@@ -30,6 +37,7 @@ struct ItemClass {
     bool SavesHomeOnRightPress;
     bool AnswersRecall;        // has a handler for the recall message
     bool AcceptsDrops;         // has a drop handler
+    BinRule Bin;
 };
 
 class BenchItem : public TGraphicControl {
@@ -38,6 +46,8 @@ public:
     ~BenchItem() override;
 
     const ItemClass &Class() const { return FClass; }
+    // Whether another item holds a link to this one.
+    virtual bool Linked() const { return false; }
     void Paint() override;
 
     std::unique_ptr<TBitmap> FBitmap;

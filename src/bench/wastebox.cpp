@@ -1,11 +1,5 @@
 #include "wastebox.h"
 
-#include "aids/labels.h"
-#include "aids/ruler.h"
-#include "aids/smallclock.h"
-#include "apparatus/bunsen.h"
-#include "apparatus/paper.h"
-#include "apparatus/rod.h"
 
 namespace kalorix {
 
@@ -13,20 +7,24 @@ namespace {
 const ItemClass WasteBoxClass{"WASTEBOX4", 2, Transparency::BottomLeft, "Κάδος απορριμάτων",
                               "WasteBox image not loaded",
                               /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ false,
-                              /*AnswersRecall*/ true, /*AcceptsDrops*/ true};
+                              /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Refuses};
 } // namespace
 
 TWastesBox::TWastesBox(TScrollBox *Owner) : BenchItem(Owner, WasteBoxClass) {}
 
 bool TWastesBox::Accepts(const TGraphicControl *Source)
 {
-    if (dynamic_cast<const TMaterialLabel *>(Source) || dynamic_cast<const TPaper *>(Source)
-        || dynamic_cast<const TSmallClock *>(Source) || dynamic_cast<const TRuler *>(Source))
+    auto *item = dynamic_cast<const BenchItem *>(Source);
+    if (!item)
+        return false;
+    switch (item->Class().Bin) {
+    case BinRule::Takes:
         return true;
-    if (auto *rod = dynamic_cast<const TRod *>(Source))
-        return rod->FPaper == nullptr;
-    if (auto *bunsen = dynamic_cast<const TBunsen *>(Source))
-        return bunsen->FRod == nullptr;
+    case BinRule::TakesIfFree:
+        return !item->Linked();
+    case BinRule::Refuses:
+        break;
+    }
     return false;
 }
 

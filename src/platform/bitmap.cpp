@@ -1,97 +1,88 @@
 #include "bitmap.h"
 
-#include <QHash>
-#include <QPainter>
+#include <map>
 
 namespace kalorix {
 
 namespace {
 
-QStringList &Unavailable()
+std::vector<std::string> &Unavailable()
 {
-    static QStringList names;
+    static std::vector<std::string> names;
     return names;
 }
 
-// Every picture is decoded once; items share it until they draw into theirs.
-const QImage &CachedPicture(const QString &upperName)
+bool IsUnavailable(const std::string &upper)
 {
-    static QHash<QString, QImage> cache;
-    auto it = cache.find(upperName);
+    for (const std::string &n : Unavailable())
+        if (n == "*" || n == upper)
+            return true;
+    return false;
+}
+
+// Every picture is decoded once; a missing one is asked for again next time.
+const TImage *CachedPicture(const std::string &upper)
+{
+    static std::map<std::string, TImage> cache;
+    auto it = cache.find(upper);
     if (it == cache.end()) {
-        QImage img(QStringLiteral(":/pictures/%1.png").arg(upperName));
-        if (!img.isNull())
-            img = img.convertToFormat(QImage::Format_RGB32);
-        it = cache.insert(upperName, img);
+        TImage img;
+        if (!Backend().LoadPicture(upper, img) || img.Null())
+            return nullptr;
+        it = cache.emplace(upper, std::move(img)).first;
     }
-    return *it;
+    return &it->second;
 }
 
 } // namespace
+
+std::string UpperAscii(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
 
 class TBitmapCanvas final : public TCanvas {
 public:
     explicit TBitmapCanvas(TBitmap &owner) : FOwner(owner) {}
     void DrawFocusRect(const TRect &r) override
     {
-        QPainter *p = BeginDraw();
-        DrawInvertedFocus(*p, r);
-        EndDraw(ToQRect(r));
+        InvertFocus(FOwner.FImage, r, {0, 0}, FOwner.FImage.Rect());
     }
-    const QImage *Image() const override { return &FOwner.FImage; }
+    const TImage *Image() const override { return &FOwner.FImage; }
 
 protected:
-    QPainter *BeginDraw() override
-    {
-        FPainter.begin(&FOwner.FImage);
-        return &FPainter;
-    }
-    void EndDraw(const QRect &) override
-    {
-        FPainter.end();
-        FOwner.Changed();
-    }
+    TImage *BeginDraw() override { return FOwner.FImage.Null() ? nullptr : &FOwner.FImage; }
+    void EndDraw(const TRect &) override {}
 
 private:
     TBitmap &FOwner;
-    QPainter FPainter;
 };
 
 TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() = default;
 
-bool TBitmap::LoadFromResourceName(const QString &name)
+bool TBitmap::LoadFromResourceName(const std::string &name)
 {
-    const QString upper = name.toUpper();
-    if (Unavailable().contains(QStringLiteral("*")) || Unavailable().contains(upper))
+    const std::string upper = UpperAscii(name);
+    if (IsUnavailable(upper))
         return false;
-    const QImage &img = CachedPicture(upper);
-    if (img.isNull())
+    const TImage *img = CachedPicture(upper);
+    if (!img)
         return false;
-    FImage = img;
-    Changed();
+    FImage = *img;
     return true;
-}
-
-void TBitmap::SetTransparent(bool on)
-{
-    FTransparent = on;
-    FMasked = QImage();
-}
-
-void TBitmap::SetTransparentColor(TColor color)
-{
-    FTransparentColor = color;
-    FMasked = QImage();
 }
 
 TColor TBitmap::TransparentColor() const
 {
     if (FTransparentColor)
         return *FTransparentColor;
-    if (FImage.isNull())
+    if (FImage.Null())
         return clWhite;
-    return FImage.pixel(0, FImage.height() - 1) | 0xFF000000u;
+    return FImage.Pixel(0, FImage.Height() - 1) | 0xFF000000u;
 }
 
 TCanvas &TBitmap::Canvas()
@@ -101,33 +92,11 @@ TCanvas &TBitmap::Canvas()
     return *FCanvas;
 }
 
-const QImage &TBitmap::MaskedImage() const
+void TBitmap::SetUnavailableForTesting(const std::vector<std::string> &names)
 {
-    if (FMasked.isNull() && !FImage.isNull()) {
-        const QRgb key = TransparentColor() & 0x00FFFFFFu;
-        // Every pixel ends fully opaque or fully clear, so premultiplied is the
-        // same picture, and the painter blends it on its fast path.
-        FMasked = FImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < FMasked.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(FMasked.scanLine(y));
-            for (int x = 0; x < FMasked.width(); ++x)
-                if ((line[x] & 0x00FFFFFFu) == key)
-                    line[x] = 0;
-        }
-    }
-    return FMasked;
-}
-
-void TBitmap::Changed()
-{
-    FMasked = QImage();
-}
-
-void TBitmap::SetUnavailableForTesting(const QStringList &names)
-{
-    Unavailable() = QStringList();
-    for (const QString &n : names)
-        Unavailable().append(n.toUpper());
+    Unavailable().clear();
+    for (const std::string &n : names)
+        Unavailable().push_back(UpperAscii(n));
 }
 
 } // namespace kalorix

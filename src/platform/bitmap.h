@@ -1,14 +1,14 @@
 #pragma once
-// A picture: loaded by resource name from the pictures compiled into the
-// program, drawn with or without a transparent colour, and drawn into through
-// its own canvas.
+// A picture: loaded by resource name from the program's own pictures, drawn
+// with or without a transparent colour, and drawn into through its own canvas.
 
 #include "canvas.h"
+#include "image.h"
 
-#include <QImage>
-#include <QStringList>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kalorix {
 
@@ -21,35 +21,34 @@ public:
 
     // Loads the named picture; names are matched without regard to case.
     // Returns false, leaving the picture empty, when there is no such picture.
-    bool LoadFromResourceName(const QString &name);
+    bool LoadFromResourceName(const std::string &name);
 
-    bool Empty() const { return FImage.isNull(); }
-    int Width() const { return FImage.width(); }
-    int Height() const { return FImage.height(); }
+    bool Empty() const { return FImage.Null(); }
+    int Width() const { return FImage.Width(); }
+    int Height() const { return FImage.Height(); }
 
     bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool on);
+    void SetTransparent(bool on) { FTransparent = on; }
     // Without an explicit colour the bottom-left pixel is transparent.
-    void SetTransparentColor(TColor color);
+    void SetTransparentColor(TColor color) { FTransparentColor = color; }
     TColor TransparentColor() const;
 
     TCanvas &Canvas();
-    const QImage &Image() const { return FImage; }
-    // The picture with its transparent colour cleared, made when first needed.
-    const QImage &MaskedImage() const;
+    const TImage &Image() const { return FImage; }
 
     // Test seam: pictures that will not load, by name ("*" for all of them).
-    static void SetUnavailableForTesting(const QStringList &names);
+    static void SetUnavailableForTesting(const std::vector<std::string> &names);
 
 private:
     friend class TBitmapCanvas;
-    void Changed();
 
-    QImage FImage;
+    TImage FImage;
     bool FTransparent = false;
     std::optional<TColor> FTransparentColor;
-    mutable QImage FMasked;
     std::unique_ptr<TCanvas> FCanvas;
 };
+
+// Upper case of the ASCII letters, as picture names are compared.
+std::string UpperAscii(std::string s);
 
 } // namespace kalorix

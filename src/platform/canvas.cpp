@@ -2,67 +2,52 @@
 
 #include "bitmap.h"
 
-#include <QFontMetrics>
-#include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kalorix {
 
 namespace {
 
-QFont ToQFont(const TFont &f)
+void Plot(TImage &img, int x, int y, TColor c)
 {
-    QFont font(f.Name);
-    // A point size at 96 dots per inch, as the pictures are drawn at that scale.
-    font.setPixelSize(static_cast<int>(std::lround(f.Size * 96.0 / 72.0)));
-    font.setBold(f.Bold);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    if (img.Contains(x, y))
+        img.SetPixel(x, y, c);
 }
 
 // The pixels whose centres lie closer than width / 2 to the segment: a
 // round-ended stroke with no antialiasing.
-void WideLine(QPainter &p, QPoint a, QPoint b, int width, QColor color)
+void WideLine(TImage &img, TPoint a, TPoint b, int width, TColor color)
 {
     const double r = width / 2.0;
     const int pad = width / 2 + 1;
-    const QRect box = QRect(a, b).normalized().adjusted(-pad, -pad, pad, pad);
-    const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
-    const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        int runStart = 0;
-        bool inRun = false;
-        for (int x = box.left(); x <= box.right() + 1; ++x) {
-            bool on = false;
-            if (x <= box.right()) {
-                const double cx = x + 0.5, cy = y + 0.5;
-                double t = len2 > 0 ? ((cx - ax) * vx + (cy - ay) * vy) / len2 : 0.0;
-                t = std::clamp(t, 0.0, 1.0);
-                const double dx = cx - (ax + t * vx), dy = cy - (ay + t * vy);
-                on = dx * dx + dy * dy < r * r;
-            }
-            if (on && !inRun) {
-                inRun = true;
-                runStart = x;
-            } else if (!on && inRun) {
-                inRun = false;
-                p.fillRect(QRect(runStart, y, x - runStart, 1), color);
-            }
+    const TRect box = Intersect({std::min(a.X, b.X) - pad, std::min(a.Y, b.Y) - pad,
+                                 std::max(a.X, b.X) + pad + 1, std::max(a.Y, b.Y) + pad + 1},
+                                img.Rect());
+    const double ax = a.X, ay = a.Y, vx = b.X - ax, vy = b.Y - ay, len2 = vx * vx + vy * vy;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        std::uint32_t *line = img.Line(y);
+        for (int x = box.Left; x < box.Right; ++x) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            double t = len2 > 0 ? ((cx - ax) * vx + (cy - ay) * vy) / len2 : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double dx = cx - (ax + t * vx), dy = cy - (ay + t * vy);
+            if (dx * dx + dy * dy < r * r)
+                line[x] = color;
         }
     }
 }
 
 // Bresenham from a towards b, leaving out b itself.
-void ThinLine(QPainter &p, QPoint a, QPoint b, QColor color)
+void ThinLine(TImage &img, TPoint a, TPoint b, TColor color)
 {
-    int x = a.x(), y = a.y();
-    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int x = a.X, y = a.Y;
+    const int dx = std::abs(b.X - x), dy = -std::abs(b.Y - y);
+    const int sx = x < b.X ? 1 : -1, sy = y < b.Y ? 1 : -1;
     int err = dx + dy;
-    while (x != b.x() || y != b.y()) {
-        p.fillRect(QRect(x, y, 1, 1), color);
+    while (x != b.X || y != b.Y) {
+        Plot(img, x, y, color);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -81,83 +66,109 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
 {
     if (bitmap.Empty())
         return;
-    QPainter *p = BeginDraw();
-    const QImage &img = bitmap.Transparent() ? bitmap.MaskedImage() : bitmap.Image();
-    p->drawImage(QPoint(x, y), img);
-    EndDraw(QRect(QPoint(x, y), img.size()));
+    TImage *img = BeginDraw();
+    if (!img)
+        return;
+    const TImage &src = bitmap.Image();
+    const TRect dest = Intersect(Bounds(x, y, src.Width(), src.Height()), img->Rect());
+    if (bitmap.Transparent()) {
+        const TColor key = bitmap.TransparentColor() & 0x00FFFFFFu;
+        for (int ty = dest.Top; ty < dest.Bottom; ++ty) {
+            const std::uint32_t *from = src.Line(ty - y);
+            std::uint32_t *to = img->Line(ty);
+            for (int tx = dest.Left; tx < dest.Right; ++tx)
+                if ((from[tx - x] & 0x00FFFFFFu) != key)
+                    to[tx] = from[tx - x] | 0xFF000000u;
+        }
+    } else {
+        for (int ty = dest.Top; ty < dest.Bottom; ++ty)
+            std::copy_n(src.Line(ty - y) + (dest.Left - x), dest.Width(), img->Line(ty) + dest.Left);
+    }
+    EndDraw(dest);
 }
 
 void TCanvas::CopyRect(const TRect &dest, TCanvas &source, const TRect &sourceRect)
 {
-    const QImage *src = source.Image();
-    if (!src)
+    const TImage *src = source.Image();
+    if (!src || dest.Empty() || sourceRect.Empty())
         return;
-    QPainter *p = BeginDraw();
-    p->setCompositionMode(QPainter::CompositionMode_Source);
-    p->drawImage(ToQRect(dest), *src, ToQRect(sourceRect));
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    EndDraw(ToQRect(dest));
+    TImage *img = BeginDraw();
+    if (!img)
+        return;
+    const TRect clip = Intersect(dest, img->Rect());
+    for (int ty = clip.Top; ty < clip.Bottom; ++ty) {
+        // Nearest source pixel when the sizes differ.
+        const int sy = sourceRect.Top + (ty - dest.Top) * sourceRect.Height() / dest.Height();
+        std::uint32_t *to = img->Line(ty);
+        for (int tx = clip.Left; tx < clip.Right; ++tx) {
+            const int sx = sourceRect.Left + (tx - dest.Left) * sourceRect.Width() / dest.Width();
+            if (src->Contains(sx, sy))
+                to[tx] = src->Pixel(sx, sy) | 0xFF000000u;
+        }
+    }
+    EndDraw(clip);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         return;
-    QPainter *p = BeginDraw();
-    const QRect r(left, top, right - left, bottom - top);
-    p->fillRect(r, QColor::fromRgba(Brush.Color));
+    TImage *img = BeginDraw();
+    if (!img)
+        return;
+    const TRect r{left, top, right, bottom};
+    img->FillRect(r, Brush.Color);
     const int w = std::max(1, Pen.Width);
-    const QColor pen = QColor::fromRgba(Pen.Color);
-    p->fillRect(QRect(left, top, r.width(), w), pen);
-    p->fillRect(QRect(left, bottom - w, r.width(), w), pen);
-    p->fillRect(QRect(left, top, w, r.height()), pen);
-    p->fillRect(QRect(right - w, top, w, r.height()), pen);
-    EndDraw(r);
-}
-
-void TCanvas::MoveTo(int x, int y)
-{
-    FPenPos = QPoint(x, y);
+    img->FillRect({left, top, right, top + w}, Pen.Color);
+    img->FillRect({left, bottom - w, right, bottom}, Pen.Color);
+    img->FillRect({left, top, left + w, bottom}, Pen.Color);
+    img->FillRect({right - w, top, right, bottom}, Pen.Color);
+    EndDraw(Intersect(r, img->Rect()));
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    const QPoint from = FPenPos, to(x, y);
-    QPainter *p = BeginDraw();
-    const QColor color = QColor::fromRgba(Pen.Color);
-    if (Pen.Width <= 1)
-        ThinLine(*p, from, to, color);
-    else
-        WideLine(*p, from, to, Pen.Width, color);
+    const TPoint from = FPenPos, to{x, y};
     FPenPos = to;
-    const int pad = Pen.Width / 2 + 1;
-    EndDraw(QRect(from, to).normalized().adjusted(-pad, -pad, pad, pad));
-}
-
-void TCanvas::TextOut(int x, int y, const QString &text)
-{
-    const QFont font = ToQFont(Font);
-    const QFontMetrics fm(font);
-    const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
-    QPainter *p = BeginDraw();
-    p->fillRect(cell, QColor::fromRgba(Brush.Color));
-    p->setFont(font);
-    p->setPen(QColor::fromRgba(Font.Color));
-    p->drawText(QPoint(x, y + fm.ascent()), text);
-    EndDraw(cell);
-}
-
-void TCanvas::DrawInvertedFocus(QPainter &p, const TRect &r)
-{
-    if (r.Width() <= 0 || r.Height() <= 0)
+    TImage *img = BeginDraw();
+    if (!img)
         return;
-    // Every other pixel of the outline, inverted: the difference with white.
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Difference);
-    const QColor white(Qt::white);
+    if (Pen.Width <= 1)
+        ThinLine(*img, from, to, Pen.Color);
+    else
+        WideLine(*img, from, to, Pen.Width, Pen.Color);
+    const int pad = Pen.Width / 2 + 1;
+    EndDraw(Intersect({std::min(from.X, to.X) - pad, std::min(from.Y, to.Y) - pad,
+                       std::max(from.X, to.X) + pad + 1, std::max(from.Y, to.Y) + pad + 1},
+                      img->Rect()));
+}
+
+void TCanvas::TextOut(int x, int y, const std::string &text)
+{
+    const TTextImage t = Backend().RenderText(Font, text);
+    TImage *img = BeginDraw();
+    if (!img)
+        return;
+    const TRect cell = Bounds(x, y, t.Width, t.Height);
+    img->FillRect(cell, Brush.Color);
+    const TRect clip = Intersect(cell, img->Rect());
+    for (int ty = clip.Top; ty < clip.Bottom; ++ty)
+        for (int tx = clip.Left; tx < clip.Right; ++tx)
+            if (t.Ink[static_cast<std::size_t>(ty - y) * t.Width + (tx - x)])
+                img->SetPixel(tx, ty, Font.Color);
+    EndDraw(clip);
+}
+
+void TCanvas::InvertFocus(TImage &img, const TRect &r, TPoint origin, const TRect &clip)
+{
+    if (r.Empty())
+        return;
+    const TRect c = Intersect(clip, img.Rect());
+    // The dots keep their pattern wherever the rectangle is shown.
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0)
-            p.fillRect(QRect(x, y, 1, 1), white);
+        const int ix = x + origin.X, iy = y + origin.Y;
+        if (((x + y) & 1) == 0 && PtInRect(c, ix, iy))
+            img.SetPixel(ix, iy, img.Pixel(ix, iy) ^ 0x00FFFFFFu);
     };
     for (int x = r.Left; x < r.Right; ++x) {
         dot(x, r.Top);
@@ -169,7 +180,18 @@ void TCanvas::DrawInvertedFocus(QPainter &p, const TRect &r)
         if (r.Right - 1 != r.Left)
             dot(r.Right - 1, y);
     }
-    p.restore();
+}
+
+void TCanvas::Blend(TImage &to, int x, int y, const TImage &from, const TRect &clip)
+{
+    const TRect r = Intersect(Intersect(Bounds(x, y, from.Width(), from.Height()), clip), to.Rect());
+    for (int ty = r.Top; ty < r.Bottom; ++ty) {
+        const std::uint32_t *s = from.Line(ty - y) + (r.Left - x);
+        std::uint32_t *d = to.Line(ty) + r.Left;
+        for (int i = 0; i < r.Width(); ++i)
+            if (s[i] >> 24)
+                d[i] = s[i];
+    }
 }
 
 } // namespace kalorix

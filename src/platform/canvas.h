@@ -1,14 +1,14 @@
 #pragma once
 // A drawing surface with the pen, brush and font it keeps between calls.
 // Subclasses say where the pixels go: a picture's own image, or an item on
-// the workbench.
+// the workbench. The drawing itself is the same everywhere: no toolkit draws
+// here but for the letters of TextOut, which the backend's fonts give.
 
+#include "backend.h"
+#include "image.h"
 #include "types.h"
 
-#include <QImage>
-#include <QString>
-
-class QPainter;
+#include <string>
 
 namespace kalorix {
 
@@ -21,13 +21,6 @@ struct TPen {
 
 struct TBrush {
     TColor Color = clWhite;
-};
-
-struct TFont {
-    QString Name = QStringLiteral("MS Sans Serif");
-    int Size = 8; // points at 96 dots per inch
-    bool Bold = false;
-    TColor Color = clBlack;
 };
 
 class TCanvas {
@@ -44,30 +37,33 @@ public:
     void CopyRect(const TRect &dest, TCanvas &source, const TRect &sourceRect);
     // Outline with the pen, filled with the brush; Right and Bottom excluded.
     void Rectangle(int left, int top, int right, int bottom);
-    void MoveTo(int x, int y);
+    void MoveTo(int x, int y) { FPenPos = {x, y}; }
     // A one-pixel pen leaves out the end point; a wider pen draws a round-ended
     // stroke of that width, without antialiasing.
     void LineTo(int x, int y);
     // Text whose cell starts at (x, y), on the brush colour.
-    void TextOut(int x, int y, const QString &text);
+    void TextOut(int x, int y, const std::string &text);
     // The dotted focus rectangle, drawn by inversion: a second call removes it.
     virtual void DrawFocusRect(const TRect &r) = 0;
 
-    QPoint PenPos() const { return FPenPos; }
+    TPoint PenPos() const { return FPenPos; }
     // The pixels behind this canvas, where it has an image of its own.
-    virtual const QImage *Image() const { return nullptr; }
+    virtual const TImage *Image() const { return nullptr; }
 
-    // Inverts every other pixel of the rectangle's outline.
-    static void DrawInvertedFocus(QPainter &p, const TRect &r);
+    // Inverts every other pixel of the outline of r, which lies at `origin`
+    // of img; clipped to `clip` (img's coordinates).
+    static void InvertFocus(TImage &img, const TRect &r, TPoint origin, const TRect &clip);
+    // Copies `from` onto `to` at (x, y); clear pixels of `from` leave `to` as it was.
+    static void Blend(TImage &to, int x, int y, const TImage &from, const TRect &clip);
 
 protected:
-    // Called around every operation: Begin gives a painter onto the target,
-    // End tells which part of it changed.
-    virtual QPainter *BeginDraw() = 0;
-    virtual void EndDraw(const QRect &changed) = 0;
+    // Called around every operation: Begin gives the pixels to draw on (or
+    // nothing, and the operation is skipped), End tells which part changed.
+    virtual TImage *BeginDraw() = 0;
+    virtual void EndDraw(const TRect &changed) = 0;
 
 private:
-    QPoint FPenPos;
+    TPoint FPenPos;
 };
 
 } // namespace kalorix

@@ -3,84 +3,32 @@
 #include "dragdrop.h"
 #include "scrollbox.h"
 
-#include <QMouseEvent>
-#include <QPainter>
+#include <algorithm>
 
 namespace kalorix {
 
-namespace {
-
-QPoint &LastMouse()
-{
-    static QPoint pos;
-    return pos;
-}
-
-TMouseButton ToButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::RightButton:
-        return TMouseButton::mbRight;
-    case Qt::MiddleButton:
-        return TMouseButton::mbMiddle;
-    default:
-        return TMouseButton::mbLeft;
-    }
-}
-
-TShiftState ToShift(const QMouseEvent *e)
-{
-    TShiftState s;
-    s.Shift = e->modifiers() & Qt::ShiftModifier;
-    s.Ctrl = e->modifiers() & Qt::ControlModifier;
-    s.Alt = e->modifiers() & Qt::AltModifier;
-    s.Left = e->buttons() & Qt::LeftButton;
-    s.Right = e->buttons() & Qt::RightButton;
-    s.Middle = e->buttons() & Qt::MiddleButton;
-    return s;
-}
-
-bool KnownButton(Qt::MouseButton b)
-{
-    return b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton;
-}
-
-} // namespace
-
-QPoint LastMousePos()
-{
-    return LastMouse();
-}
-
 // ---- canvas of an item ---------------------------------------------------
 
-QPainter *TControlCanvas::BeginDraw()
+TImage *TControlCanvas::BeginDraw()
 {
-    if (FOwner.FPaintPainter)
-        return FOwner.FPaintPainter;
-    if (FOwner.FOverlay.size() != QSize(FOwner.Width(), FOwner.Height())) {
-        FOwner.FOverlay = QImage(std::max(1, FOwner.Width()), std::max(1, FOwner.Height()),
-                                 QImage::Format_ARGB32_Premultiplied);
-        FOwner.FOverlay.fill(Qt::transparent);
-    }
-    FOverlayPainter = new QPainter(&FOwner.FOverlay);
-    return FOverlayPainter;
+    if (FOwner.FPainting)
+        return &FOwner.FSurface;
+    // Drawn outside Paint: over what Paint shows now.
+    if (FOwner.FPaintDue)
+        FOwner.PaintNow();
+    return FOwner.FSurface.Null() ? nullptr : &FOwner.FSurface;
 }
 
-void TControlCanvas::EndDraw(const QRect &changed)
+void TControlCanvas::EndDraw(const TRect &changed)
 {
-    if (!FOverlayPainter)
-        return;
-    delete FOverlayPainter;
-    FOverlayPainter = nullptr;
-    if (FOwner.FWidget)
-        FOwner.FWidget->update(changed);
+    if (!FOwner.FPainting)
+        FOwner.Changed(changed);
 }
 
 void TControlCanvas::DrawFocusRect(const TRect &r)
 {
-    if (FOwner.FPaintPainter) {
-        DrawInvertedFocus(*FOwner.FPaintPainter, r);
+    if (FOwner.FPainting) {
+        InvertFocus(FOwner.FSurface, r, {0, 0}, FOwner.FSurface.Rect());
         return;
     }
     // Inversion undoes itself, so a second one removes the first.
@@ -90,17 +38,13 @@ void TControlCanvas::DrawFocusRect(const TRect &r)
         rects.erase(it);
     else
         rects.push_back(r);
-    if (FOwner.FWidget)
-        FOwner.FWidget->update(ToQRect(r));
+    FOwner.Changed(r);
 }
 
 // ---- the item --------------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TScrollBox *Owner)
-    : FOwner(Owner), FWidget(new ControlWidget(this, Owner ? Owner->Content() : nullptr)),
-      FCanvas(*this)
+TGraphicControl::TGraphicControl(TScrollBox *Owner) : FOwner(Owner), FCanvas(*this)
 {
-    FWidget->hide();
     if (FOwner)
         FOwner->InsertComponent(this);
 }
@@ -108,126 +52,92 @@ TGraphicControl::TGraphicControl(TScrollBox *Owner)
 TGraphicControl::~TGraphicControl()
 {
     DragManager::Instance().ControlDestroyed(this);
+    if (FParent)
+        FParent->Show(this, false);
     if (FOwner)
         FOwner->RemoveComponent(this);
-    if (FWidget) {
-        // The widget may be inside one of its own event handlers: it goes
-        // when control returns to the event loop, and hears nothing more.
-        FWidget->Detach();
-        FWidget->hide();
-        FWidget->deleteLater();
-    }
 }
 
 void TGraphicControl::SetParent(TScrollBox *parent)
 {
-    if (!FWidget)
+    if (parent == FParent)
         return;
-    if (parent && FWidget->parentWidget() != parent->Content())
-        FWidget->setParent(parent->Content());
-    FWidget->setVisible(parent != nullptr);
-    if (parent) {
-        FWidget->raise();
-        parent->ItemGeometryChanged();
+    if (FParent)
+        FParent->Show(this, false);
+    FParent = parent;
+    if (FParent)
+        FParent->Show(this, true);
+}
+
+void TGraphicControl::SetBounds(int left, int top, int width, int height)
+{
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
+        return;
+    const TRect before = BoundsRect();
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    // Whatever was drawn outside Paint goes with a move.
+    FPaintDue = true;
+    if (FParent) {
+        FParent->ItemChanged(before);
+        FParent->ItemChanged(BoundsRect());
+        FParent->GeometryChanged();
     }
-}
-
-int TGraphicControl::Left() const { return FWidget ? FWidget->x() : 0; }
-int TGraphicControl::Top() const { return FWidget ? FWidget->y() : 0; }
-int TGraphicControl::Width() const { return FWidget ? FWidget->width() : 0; }
-int TGraphicControl::Height() const { return FWidget ? FWidget->height() : 0; }
-
-void TGraphicControl::SetLeft(int v)
-{
-    if (!FWidget || v == Left())
-        return;
-    FWidget->move(v, Top());
-    BoundsChanged();
-}
-
-void TGraphicControl::SetTop(int v)
-{
-    if (!FWidget || v == Top())
-        return;
-    FWidget->move(Left(), v);
-    BoundsChanged();
-}
-
-void TGraphicControl::SetWidth(int v)
-{
-    if (!FWidget || v == Width())
-        return;
-    FWidget->resize(v, Height());
-    BoundsChanged();
-}
-
-void TGraphicControl::SetHeight(int v)
-{
-    if (!FWidget || v == Height())
-        return;
-    FWidget->resize(Width(), v);
-    BoundsChanged();
-}
-
-void TGraphicControl::BoundsChanged()
-{
-    FOverlay = QImage();
-    if (FOwner)
-        FOwner->ItemGeometryChanged();
 }
 
 void TGraphicControl::BringToFront()
 {
-    if (!FWidget)
-        return;
-    FWidget->raise();
+    if (FParent)
+        FParent->Raise(this);
     Invalidate();
 }
 
 void TGraphicControl::SendToBack()
 {
-    if (!FWidget)
-        return;
-    FWidget->lower();
+    if (FParent)
+        FParent->Lower(this);
     Invalidate();
-}
-
-void TGraphicControl::SetHint(const QString &hint)
-{
-    FHint = hint;
-    if (FWidget)
-        FWidget->setToolTip(FShowHint ? FHint : QString());
-}
-
-void TGraphicControl::SetShowHint(bool on)
-{
-    FShowHint = on;
-    SetHint(FHint);
 }
 
 void TGraphicControl::SetCursor(TCursor c)
 {
-    if (c == FCursor)
-        return;
     FCursor = c;
-    if (FWidget) {
-        if (c == crHandPoint)
-            FWidget->setCursor(Qt::PointingHandCursor);
-        else
-            FWidget->unsetCursor();
-    }
 }
 
 void TGraphicControl::Invalidate()
 {
-    FOverlay = QImage();
-    if (FWidget)
-        FWidget->update();
+    FPaintDue = true;
+    Changed({0, 0, FWidth, FHeight});
+}
+
+void TGraphicControl::Changed(const TRect &local)
+{
+    if (FParent)
+        FParent->ItemChanged(OffsetRect(local, FLeft, FTop));
+}
+
+void TGraphicControl::PaintNow()
+{
+    FSurface.Reset(FWidth, FHeight, 0);
+    FPaintDue = false;
+    FPainting = true;
+    Paint();
+    FPainting = false;
+}
+
+const TImage &TGraphicControl::Surface()
+{
+    if (FPaintDue)
+        PaintNow();
+    return FSurface;
 }
 
 void TGraphicControl::BeginDrag(bool Immediate, int Threshold)
 {
-    DragManager::Instance().Begin(this, LastMousePos(), Threshold, Immediate);
+    const TPoint start = FParent ? FParent->LastMouse() : TPoint{};
+    DragManager::Instance().Begin(this, start, Threshold, Immediate);
 }
 
 bool TGraphicControl::Dragging() const
@@ -264,89 +174,6 @@ void TGraphicControl::EndDrag(TGraphicControl *Target, int X, int Y)
 {
     if (OnEndDrag)
         OnEndDrag(this, Target, X, Y);
-}
-
-// ---- the widget ------------------------------------------------------------
-
-ControlWidget::ControlWidget(TGraphicControl *control, QWidget *parent)
-    : QWidget(parent), FControl(control)
-{
-    setMouseTracking(true);
-    setAttribute(Qt::WA_NoSystemBackground);
-}
-
-void ControlWidget::Detach()
-{
-    FControl = nullptr;
-}
-
-void ControlWidget::paintEvent(QPaintEvent *)
-{
-    if (!FControl)
-        return;
-    QPainter p(this);
-    FControl->FPaintPainter = &p;
-    FControl->Paint();
-    if (!FControl) // an item does not destroy itself while painting, but be sure
-        return;
-    FControl->FPaintPainter = nullptr;
-    if (!FControl->FOverlay.isNull())
-        p.drawImage(0, 0, FControl->FOverlay);
-    for (const TRect &r : FControl->FFocusRects)
-        TCanvas::DrawInvertedFocus(p, r) ;
-}
-
-void ControlWidget::mousePressEvent(QMouseEvent *e)
-{
-    e->accept();
-    LastMouse() = e->globalPosition().toPoint();
-    if (!FControl || DragManager::Instance().Source() || !KnownButton(e->button()))
-        return;
-    const QPoint p = e->position().toPoint();
-    if (FControl->OnMouseDown)
-        FControl->OnMouseDown(FControl, ToButton(e->button()), ToShift(e), p.x(), p.y());
-}
-
-void ControlWidget::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    // A second press in quick succession is still a press.
-    mousePressEvent(e);
-}
-
-void ControlWidget::mouseMoveEvent(QMouseEvent *e)
-{
-    e->accept();
-    LastMouse() = e->globalPosition().toPoint();
-    if (!FControl)
-        return;
-    DragManager &drag = DragManager::Instance();
-    if (drag.Source() == FControl) {
-        drag.MouseMove(LastMouse());
-        return;
-    }
-    if (drag.Source())
-        return;
-    const QPoint p = e->position().toPoint();
-    if (FControl->OnMouseMove)
-        FControl->OnMouseMove(FControl, ToShift(e), p.x(), p.y());
-}
-
-void ControlWidget::mouseReleaseEvent(QMouseEvent *e)
-{
-    e->accept();
-    LastMouse() = e->globalPosition().toPoint();
-    if (!FControl || !KnownButton(e->button()))
-        return;
-    DragManager &drag = DragManager::Instance();
-    if (drag.Source() == FControl) {
-        drag.MouseRelease(LastMouse());
-        return;
-    }
-    if (drag.Source())
-        return;
-    const QPoint p = e->position().toPoint();
-    if (FControl->OnMouseUp)
-        FControl->OnMouseUp(FControl, ToButton(e->button()), ToShift(e), p.x(), p.y());
 }
 
 } // namespace kalorix

@@ -1,24 +1,21 @@
 #pragma once
-// A windowless item on the workbench: a light child widget that the item
-// object owns, with position, size, stacking order, hint, cursor, a canvas
-// and the mouse and drag-and-drop events. The item object can be destroyed
-// inside its own event handlers; its widget goes later, when Qt is done.
+// A windowless item on the workbench: position, size, stacking order, hint,
+// cursor, a canvas and the mouse and drag-and-drop events. The workbench
+// keeps what the item last painted and shows it; an item may destroy itself
+// inside its own event handlers.
 
 #include "canvas.h"
+#include "image.h"
 #include "types.h"
 
-#include <QImage>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kalorix {
 
 class TGraphicControl;
 class TScrollBox;
-class ControlWidget;
 
 using TMouseEvent = std::function<void(TGraphicControl *Sender, TMouseButton Button,
                                        TShiftState Shift, int X, int Y)>;
@@ -31,20 +28,19 @@ using TDragDropEvent =
 using TEndDragEvent =
     std::function<void(TGraphicControl *Sender, TGraphicControl *Target, int X, int Y)>;
 
-// The canvas of an item. Inside Paint it draws onto the item's widget; drawing
-// done elsewhere shows at once and lasts until the item is next invalidated.
+// The canvas of an item. Inside Paint it draws what the item shows; drawn
+// elsewhere, it shows at once and lasts until the item is next invalidated.
 class TControlCanvas final : public TCanvas {
 public:
     explicit TControlCanvas(TGraphicControl &owner) : FOwner(owner) {}
     void DrawFocusRect(const TRect &r) override;
 
 protected:
-    QPainter *BeginDraw() override;
-    void EndDraw(const QRect &changed) override;
+    TImage *BeginDraw() override;
+    void EndDraw(const TRect &changed) override;
 
 private:
     TGraphicControl &FOwner;
-    QPainter *FOverlayPainter = nullptr;
 };
 
 class TGraphicControl {
@@ -55,35 +51,40 @@ public:
     TGraphicControl &operator=(const TGraphicControl &) = delete;
 
     TScrollBox *Owner() const { return FOwner; }
+    // The item shows on its parent; without one it is hidden.
     void SetParent(TScrollBox *parent);
+    TScrollBox *Parent() const { return FParent; }
+    bool Visible() const { return FParent != nullptr; }
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
-    void SetLeft(int v);
-    void SetTop(int v);
-    void SetWidth(int v);
-    void SetHeight(int v);
-    QRect BoundsRect() const { return QRect(Left(), Top(), Width(), Height()); }
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
+    void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
+    void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
+    void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+    void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
 
     void BringToFront();
     void SendToBack();
 
-    QString Hint() const { return FHint; }
-    void SetHint(const QString &hint);
+    const std::string &Hint() const { return FHint; }
+    void SetHint(const std::string &hint) { FHint = hint; }
     bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool on);
+    void SetShowHint(bool on) { FShowHint = on; }
 
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor c);
 
     TCanvas &Canvas() { return FCanvas; }
-    // Throws away what was drawn outside Paint and repaints.
+    // Throws away what was drawn outside Paint; Paint runs again before the
+    // item is next shown.
     void Invalidate();
 
-    // Starts a drag of this item that becomes active once the pointer has moved
-    // the threshold from where it was pressed.
+    // Starts a drag of this item that becomes active once the pointer has
+    // moved the threshold from where it was pressed.
     void BeginDrag(bool Immediate, int Threshold = 5);
     bool Dragging() const;
 
@@ -97,56 +98,39 @@ public:
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
 
-    // Called by the platform.
     virtual void Paint();
+
+    // Called by the platform.
     bool DragOver(TGraphicControl *Source, int X, int Y, TDragState State);
     void DragDrop(TGraphicControl *Source, int X, int Y);
     void EndDrag(TGraphicControl *Target, int X, int Y);
-    ControlWidget *Widget() const { return FWidget; }
 
-    // What was drawn outside Paint, for the widget to show over the item.
-    const QImage &Overlay() const { return FOverlay; }
+    // What the item shows, painted if it was due: the workbench draws this,
+    // then inverts the focus rectangles over it.
+    const TImage &Surface();
     const std::vector<TRect> &FocusRects() const { return FFocusRects; }
+    bool PaintDue() const { return FPaintDue; }
 
 protected:
     virtual void WndProc(TMessage &Message);
 
 private:
     friend class TControlCanvas;
-    friend class ControlWidget;
-    void BoundsChanged();
+    friend class TScrollBox;
+    void Changed(const TRect &local);
+    void PaintNow();
 
     TScrollBox *FOwner;
-    QPointer<ControlWidget> FWidget;
+    TScrollBox *FParent = nullptr;
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TControlCanvas FCanvas;
-    QPainter *FPaintPainter = nullptr;
-    QImage FOverlay;
+    TImage FSurface;
+    bool FPaintDue = true;
+    bool FPainting = false;
     std::vector<TRect> FFocusRects;
-    QString FHint;
+    std::string FHint;
     bool FShowHint = false;
     TCursor FCursor = crDefault;
 };
-
-// The widget that shows an item and hands it the user's mouse input.
-class ControlWidget final : public QWidget {
-public:
-    ControlWidget(TGraphicControl *control, QWidget *parent);
-    TGraphicControl *Control() const { return FControl; }
-    void Detach();
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-
-private:
-    TGraphicControl *FControl;
-};
-
-// Where the pointer was at the last mouse event an item received, in global
-// coordinates: what a drag starts from.
-QPoint LastMousePos();
 
 } // namespace kalorix

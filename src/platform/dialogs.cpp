@@ -1,30 +1,27 @@
 #include "dialogs.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "backend.h"
 
 namespace kalorix {
 
 namespace {
-QStringList *&Sink()
+std::vector<std::string> *&Sink()
 {
-    static QStringList *sink = nullptr;
+    static std::vector<std::string> *sink = nullptr;
     return sink;
 }
 } // namespace
 
-void ShowMessage(const QString &text)
+void ShowMessage(const std::string &text)
 {
     if (Sink()) {
-        Sink()->append(text);
+        Sink()->push_back(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    Backend().ShowMessage(text);
 }
 
-void RecordMessagesForTesting(QStringList *sink)
+void RecordMessagesForTesting(std::vector<std::string> *sink)
 {
     Sink() = sink;
 }

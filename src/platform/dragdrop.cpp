@@ -1,12 +1,9 @@
 #include "dragdrop.h"
 
+#include "backend.h"
 #include "control.h"
 #include "scrollbox.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QEvent>
-#include <QKeyEvent>
 #include <cstdlib>
 
 namespace kalorix {
@@ -17,122 +14,127 @@ DragManager &DragManager::Instance()
     return *manager;
 }
 
-void DragManager::Begin(TGraphicControl *source, QPoint globalStart, int threshold, bool immediate)
+void DragManager::Begin(TGraphicControl *source, TPoint start, int threshold, bool immediate)
 {
     if (FSource)
         Cancel();
     FSource = source;
     FOver = nullptr;
-    FStart = globalStart;
+    FStart = start;
+    FLast = start;
     FThreshold = threshold;
     FActive = false;
-    qApp->installEventFilter(this);
     if (immediate)
-        Activate(globalStart);
+        Activate(start);
 }
 
-void DragManager::MouseMove(QPoint global)
+void DragManager::MouseMove(TPoint at)
 {
     if (!FSource)
         return;
+    FLast = at;
     if (!FActive) {
-        if (std::abs(global.x() - FStart.x()) >= FThreshold || std::abs(global.y() - FStart.y()) >= FThreshold)
-            Activate(global);
+        if (std::abs(at.X - FStart.X) >= FThreshold || std::abs(at.Y - FStart.Y) >= FThreshold)
+            Activate(at);
         return;
     }
-    DragTo(global);
+    DragTo(at);
 }
 
-void DragManager::Activate(QPoint global)
+void DragManager::Activate(TPoint at)
 {
     FActive = true;
     SetAcceptCursor(false);
-    DragTo(global);
+    DragTo(at);
 }
 
-void DragManager::DragTo(QPoint global)
+TGraphicControl *DragManager::TargetAt(TPoint at) const
 {
-    TGraphicControl *target = FSource->Owner() ? FSource->Owner()->ControlAtGlobal(global) : nullptr;
+    TScrollBox *box = FSource->Parent();
+    return box ? box->ControlAt(at.X, at.Y) : nullptr;
+}
+
+void DragManager::DragTo(TPoint at)
+{
+    TGraphicControl *target = TargetAt(at);
     bool accept = false;
     if (target != FOver) {
         if (FOver)
-            Ask(FOver, global, static_cast<int>(TDragState::dsDragLeave));
+            Ask(FOver, at, static_cast<int>(TDragState::dsDragLeave));
         FOver = target;
         if (target)
-            accept = Ask(target, global, static_cast<int>(TDragState::dsDragEnter));
+            accept = Ask(target, at, static_cast<int>(TDragState::dsDragEnter));
     } else if (target) {
-        accept = Ask(target, global, static_cast<int>(TDragState::dsDragMove));
+        accept = Ask(target, at, static_cast<int>(TDragState::dsDragMove));
     }
-    SetAcceptCursor(accept);
+    // A handler may have ended the drag (its item gone).
+    if (FSource)
+        SetAcceptCursor(accept);
 }
 
-bool DragManager::Ask(TGraphicControl *target, QPoint global, int state)
+bool DragManager::Ask(TGraphicControl *target, TPoint at, int state)
 {
-    const QPoint local = target->Widget() ? target->Widget()->mapFromGlobal(global) : QPoint();
-    return target->DragOver(FSource, local.x(), local.y(), static_cast<TDragState>(state));
+    return target->DragOver(FSource, at.X - target->Left(), at.Y - target->Top(), static_cast<TDragState>(state));
 }
 
-void DragManager::MouseRelease(QPoint global)
+void DragManager::MouseRelease(TPoint at)
 {
     if (!FSource)
         return;
+    FLast = at;
     if (!FActive) {
-        Finish(nullptr, global);
+        Finish(nullptr, at);
         return;
     }
-    TGraphicControl *target = FSource->Owner() ? FSource->Owner()->ControlAtGlobal(global) : nullptr;
+    TGraphicControl *target = TargetAt(at);
     if (FOver && FOver != target)
-        Ask(FOver, global, static_cast<int>(TDragState::dsDragLeave));
+        Ask(FOver, at, static_cast<int>(TDragState::dsDragLeave));
     FOver = nullptr;
     bool accepted = false;
-    if (target) {
-        accepted = Ask(target, global, static_cast<int>(TDragState::dsDragLeave));
-        if (accepted) {
-            const QPoint local = target->Widget()->mapFromGlobal(global);
-            target->DragDrop(FSource, local.x(), local.y());
-        }
+    if (target && FSource) {
+        accepted = Ask(target, at, static_cast<int>(TDragState::dsDragLeave));
+        if (accepted)
+            target->DragDrop(FSource, at.X - target->Left(), at.Y - target->Top());
     }
-    Finish(accepted ? target : nullptr, global);
+    if (FSource)
+        Finish(accepted ? target : nullptr, at);
 }
 
 void DragManager::Cancel()
 {
     if (!FSource)
         return;
-    const QPoint global = LastMousePos();
     if (FActive && FOver)
-        Ask(FOver, global, static_cast<int>(TDragState::dsDragLeave));
+        Ask(FOver, FLast, static_cast<int>(TDragState::dsDragLeave));
     FOver = nullptr;
-    Finish(nullptr, global);
+    if (FSource)
+        Finish(nullptr, FLast);
 }
 
-void DragManager::Finish(TGraphicControl *target, QPoint global)
+void DragManager::Finish(TGraphicControl *target, TPoint at)
 {
     TGraphicControl *source = FSource;
     FSource = nullptr;
     FOver = nullptr;
     FActive = false;
-    qApp->removeEventFilter(this);
-    if (FCursorSet) {
-        QGuiApplication::restoreOverrideCursor();
-        FCursorSet = false;
-    }
-    QPoint local;
-    if (target && target->Widget())
-        local = target->Widget()->mapFromGlobal(global);
+    EndCursor();
+    const TPoint local = target ? TPoint{at.X - target->Left(), at.Y - target->Top()} : TPoint{};
     // The dragged item may destroy itself (and others) in its notice:
     // nothing here touches it afterwards.
-    source->EndDrag(target, local.x(), local.y());
+    source->EndDrag(target, local.X, local.Y);
 }
 
 void DragManager::SetAcceptCursor(bool accept)
 {
-    const QCursor cursor(accept ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    FCursorSet = true;
+    Backend().SetDragCursor(accept ? crDrag : crNoDrop);
+}
+
+void DragManager::EndCursor()
+{
     if (FCursorSet) {
-        QGuiApplication::changeOverrideCursor(cursor);
-    } else {
-        QGuiApplication::setOverrideCursor(cursor);
-        FCursorSet = true;
+        FCursorSet = false;
+        Backend().SetDragCursor(crDefault);
     }
 }
 
@@ -144,37 +146,8 @@ void DragManager::ControlDestroyed(TGraphicControl *c)
         // Gone without a word: end the drag quietly.
         FSource = nullptr;
         FActive = false;
-        qApp->removeEventFilter(this);
-        if (FCursorSet) {
-            QGuiApplication::restoreOverrideCursor();
-            FCursorSet = false;
-        }
+        EndCursor();
     }
-}
-
-bool DragManager::eventFilter(QObject *watched, QEvent *event)
-{
-    if (FSource) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-                Cancel();
-                return true;
-            }
-            break;
-        case QEvent::ApplicationDeactivate:
-        case QEvent::UngrabMouse:
-            Cancel();
-            break;
-        case QEvent::WindowDeactivate:
-            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
-                Cancel();
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kalorix

@@ -5,44 +5,44 @@
 // release asks it once more and drops only if it accepts; the dragged item
 // then hears how the drag ended. Escape or the loss of the pointer cancel.
 
-#include <QObject>
-#include <QPoint>
+#include "geometry.h"
 
 namespace kalorix {
 
 class TGraphicControl;
 
-class DragManager final : public QObject {
+class DragManager final {
 public:
     static DragManager &Instance();
 
-    void Begin(TGraphicControl *source, QPoint globalStart, int threshold, bool immediate);
+    // `start` is where the button went down, in the workbench's coordinates.
+    void Begin(TGraphicControl *source, TPoint start, int threshold, bool immediate);
     TGraphicControl *Source() const { return FSource; }
     bool Active() const { return FActive; }
 
-    // Fed by the dragged item's widget, which holds the pointer while the
-    // button is down.
-    void MouseMove(QPoint global);
-    void MouseRelease(QPoint global);
+    // Fed by the workbench while the dragged item holds the pointer; points
+    // in the workbench's coordinates.
+    void MouseMove(TPoint at);
+    void MouseRelease(TPoint at);
     void Cancel();
 
     // An item going away must not be asked or told anything afterwards.
     void ControlDestroyed(TGraphicControl *c);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     DragManager() = default;
-    void Activate(QPoint global);
-    void DragTo(QPoint global);
-    bool Ask(TGraphicControl *target, QPoint global, int state);
-    void Finish(TGraphicControl *target, QPoint global);
+    void Activate(TPoint at);
+    void DragTo(TPoint at);
+    TGraphicControl *TargetAt(TPoint at) const;
+    bool Ask(TGraphicControl *target, TPoint at, int state);
+    void Finish(TGraphicControl *target, TPoint at);
     void SetAcceptCursor(bool accept);
+    void EndCursor();
 
     TGraphicControl *FSource = nullptr;
     TGraphicControl *FOver = nullptr;
-    QPoint FStart;
+    TPoint FStart;
+    TPoint FLast;
     int FThreshold = 5;
     bool FActive = false;
     bool FCursorSet = false;

@@ -1,28 +1,68 @@
 #include "scrollbox.h"
 
+#include "canvas.h"
 #include "control.h"
+#include "dragdrop.h"
 
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 namespace kalorix {
 
-TScrollBox::TScrollBox(QWidget *parent) : QScrollArea(parent), FContent(new QWidget)
+namespace {
+
+std::vector<TScrollBox *> &Registry()
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setWidgetResizable(false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    viewport()->setPalette(pal);
-    viewport()->setAutoFillBackground(true);
-    FContent->setPalette(pal);
-    FContent->setAutoFillBackground(true);
-    setWidget(FContent);
-    FContent->resize(viewport()->size());
+    static std::vector<TScrollBox *> boxes;
+    return boxes;
+}
+
+int &ScopeDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+int ButtonBit(TMouseButton b)
+{
+    return 1 << static_cast<int>(b);
+}
+
+void Erase(std::vector<TGraphicControl *> &v, TGraphicControl *c)
+{
+    auto it = std::find(v.begin(), v.end(), c);
+    if (it != v.end())
+        v.erase(it);
+}
+
+} // namespace
+
+TEventScope::TEventScope()
+{
+    ++ScopeDepth();
+}
+
+TEventScope::~TEventScope()
+{
+    if (--ScopeDepth() == 0)
+        Flush();
+}
+
+void Flush()
+{
+    // A copy: painting never adds or removes a workbench, but be safe.
+    const std::vector<TScrollBox *> boxes = Registry();
+    for (TScrollBox *b : boxes)
+        b->Flush();
+}
+
+const std::vector<TScrollBox *> &TScrollBox::All()
+{
+    return Registry();
+}
+
+TScrollBox::TScrollBox()
+{
+    Registry().push_back(this);
 }
 
 TScrollBox::~TScrollBox()
@@ -30,6 +70,8 @@ TScrollBox::~TScrollBox()
     FDestroying = true;
     while (!FComponents.empty())
         delete FComponents.back(); // the destructor removes it from the list
+    auto &all = Registry();
+    all.erase(std::find(all.begin(), all.end(), this));
 }
 
 void TScrollBox::InsertComponent(TGraphicControl *c)
@@ -39,59 +81,200 @@ void TScrollBox::InsertComponent(TGraphicControl *c)
 
 void TScrollBox::RemoveComponent(TGraphicControl *c)
 {
-    auto it = std::find(FComponents.begin(), FComponents.end(), c);
-    if (it != FComponents.end())
-        FComponents.erase(it);
-    ItemGeometryChanged();
+    Erase(FComponents, c);
+    if (c == FCapture)
+        FCapture = nullptr;
 }
 
-TGraphicControl *TScrollBox::ControlAtGlobal(const QPoint &global) const
+void TScrollBox::Show(TGraphicControl *c, bool on)
 {
-    if (!viewport()->rect().contains(viewport()->mapFromGlobal(global)))
-        return nullptr;
-    QWidget *w = FContent->childAt(FContent->mapFromGlobal(global));
-    while (w && w != FContent) {
-        if (auto *cw = dynamic_cast<ControlWidget *>(w))
-            return cw->Control();
-        w = w->parentWidget();
+    Erase(FZOrder, c);
+    if (on)
+        FZOrder.push_back(c); // a newly shown item lies on top of all others
+    else if (c == FCapture)
+        FCapture = nullptr;
+    if (!FDestroying) {
+        ItemChanged(c->BoundsRect());
+        FRangeDue = true;
     }
-    return nullptr;
 }
 
-void TScrollBox::ItemGeometryChanged()
+void TScrollBox::Raise(TGraphicControl *c)
 {
-    // Many items move in one gesture; the range is worked out once afterwards.
-    if (FRangePending || FDestroying)
+    if (std::find(FZOrder.begin(), FZOrder.end(), c) == FZOrder.end())
         return;
-    FRangePending = true;
-    QTimer::singleShot(0, this, [this] {
-        FRangePending = false;
-        UpdateRange();
-    });
+    Erase(FZOrder, c);
+    FZOrder.push_back(c);
 }
 
-void TScrollBox::resizeEvent(QResizeEvent *e)
+void TScrollBox::Lower(TGraphicControl *c)
 {
-    QScrollArea::resizeEvent(e);
+    if (std::find(FZOrder.begin(), FZOrder.end(), c) == FZOrder.end())
+        return;
+    Erase(FZOrder, c);
+    FZOrder.insert(FZOrder.begin(), c);
+}
+
+void TScrollBox::ItemChanged(const TRect &r)
+{
+    if (FView && !FDestroying && !r.Empty())
+        FView->Invalidate(r);
+}
+
+void TScrollBox::SetViewport(int scrollX, int scrollY, int width, int height)
+{
+    if (scrollX == FScrollX && scrollY == FScrollY && width == FViewWidth && height == FViewHeight)
+        return;
+    FScrollX = scrollX;
+    FScrollY = scrollY;
+    FViewWidth = width;
+    FViewHeight = height;
+    FRangeDue = true;
+}
+
+int TScrollBox::ContentWidth()
+{
     UpdateRange();
+    return FContentWidth;
+}
+
+int TScrollBox::ContentHeight()
+{
+    UpdateRange();
+    return FContentHeight;
 }
 
 void TScrollBox::UpdateRange()
 {
-    // Grow on the right and bottom only, never below the visible area; the
-    // scroll bars themselves take room, so settle in two passes.
-    int right = 0, bottom = 0;
-    for (TGraphicControl *c : FComponents) {
-        if (!c->Widget() || c->Widget()->isHidden())
-            continue;
+    if (!FRangeDue)
+        return;
+    FRangeDue = false;
+    // Grow on the right and bottom only, never below the visible area.
+    int right = FViewWidth, bottom = FViewHeight;
+    for (TGraphicControl *c : FZOrder) {
         right = std::max(right, c->Left() + c->Width());
         bottom = std::max(bottom, c->Top() + c->Height());
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        const QSize want(std::max(right, viewport()->width()), std::max(bottom, viewport()->height()));
-        if (FContent->size() != want)
-            FContent->resize(want);
+    if (right == FContentWidth && bottom == FContentHeight)
+        return;
+    FContentWidth = right;
+    FContentHeight = bottom;
+    if (FView)
+        FView->ContentSizeChanged();
+}
+
+TGraphicControl *TScrollBox::ControlAt(int x, int y) const
+{
+    if (!PtInRect(VisibleRect(), x, y))
+        return nullptr;
+    for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
+        if (PtInRect((*it)->BoundsRect(), x, y))
+            return *it;
+    return nullptr;
+}
+
+void TScrollBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TEventScope scope;
+    FLastMouse = {x, y};
+    FPointerIn = true;
+    // The item pressed first keeps the pointer until every button is up.
+    if (FButtonsDown == 0)
+        FCapture = ControlAt(x, y);
+    FButtonsDown |= ButtonBit(button);
+    TGraphicControl *c = FCapture;
+    if (c && !DragManager::Instance().Source() && c->OnMouseDown)
+        c->OnMouseDown(c, button, shift, x - c->Left(), y - c->Top());
+    UpdateCursor();
+}
+
+void TScrollBox::MouseMove(TShiftState shift, int x, int y)
+{
+    TEventScope scope;
+    FLastMouse = {x, y};
+    FPointerIn = true;
+    DragManager &drag = DragManager::Instance();
+    TGraphicControl *c = FButtonsDown ? FCapture : ControlAt(x, y);
+    if (c && drag.Source() == c)
+        drag.MouseMove({x, y});
+    else if (c && !drag.Source() && c->OnMouseMove)
+        c->OnMouseMove(c, shift, x - c->Left(), y - c->Top());
+    UpdateCursor();
+}
+
+void TScrollBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TEventScope scope;
+    FLastMouse = {x, y};
+    TGraphicControl *c = FCapture;
+    FButtonsDown &= ~ButtonBit(button);
+    if (FButtonsDown == 0)
+        FCapture = nullptr;
+    DragManager &drag = DragManager::Instance();
+    if (c && drag.Source() == c)
+        drag.MouseRelease({x, y});
+    else if (c && !drag.Source() && c->OnMouseUp)
+        c->OnMouseUp(c, button, shift, x - c->Left(), y - c->Top());
+    UpdateCursor();
+}
+
+void TScrollBox::MouseLeave()
+{
+    FPointerIn = false;
+    UpdateCursor();
+}
+
+void TScrollBox::CancelDrag()
+{
+    TEventScope scope;
+    DragManager::Instance().Cancel();
+}
+
+std::string TScrollBox::HintAt(int x, int y) const
+{
+    const TGraphicControl *c = ControlAt(x, y);
+    return c && c->ShowHint() ? c->Hint() : std::string();
+}
+
+void TScrollBox::UpdateCursor()
+{
+    const TGraphicControl *c = FCapture ? FCapture : FPointerIn ? ControlAt(FLastMouse.X, FLastMouse.Y) : nullptr;
+    const TCursor cursor = c ? c->Cursor() : crDefault;
+    if (cursor == FCursor)
+        return;
+    FCursor = cursor;
+    if (FView)
+        FView->CursorChanged(cursor);
+}
+
+void TScrollBox::Render(const TRect &area, TImage &target)
+{
+    if (target.Width() != area.Width() || target.Height() != area.Height())
+        target.Reset(area.Width(), area.Height());
+    target.Fill(clWhite);
+    const TRect clip = target.Rect();
+    for (TGraphicControl *c : FZOrder) {
+        const TRect b = c->BoundsRect();
+        if (Intersect(b, area).Empty())
+            continue;
+        const int x = b.Left - area.Left, y = b.Top - area.Top;
+        TCanvas::Blend(target, x, y, c->Surface(), clip);
+        // Focus rectangles invert what lies beneath, clipped to the item.
+        const TRect itemClip = Intersect(Bounds(x, y, b.Width(), b.Height()), clip);
+        for (const TRect &r : c->FocusRects())
+            TCanvas::InvertFocus(target, r, {x, y}, itemClip);
     }
+}
+
+void TScrollBox::Flush()
+{
+    // Items are painted once their event is over, so what they show does
+    // not depend on when the backend gets round to drawing.
+    for (TGraphicControl *c : FZOrder)
+        if (c->PaintDue())
+            c->Surface();
+    UpdateRange();
+    UpdateCursor();
 }
 
 } // namespace kalorix

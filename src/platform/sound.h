@@ -3,8 +3,8 @@
 // loop if asked, until the next sound or a stop. A file that is missing or
 // unplayable, or a machine without sound, plays nothing.
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace kalorix {
 
@@ -12,16 +12,16 @@ constexpr unsigned SND_SYNC = 0x0000;
 constexpr unsigned SND_ASYNC = 0x0001;
 constexpr unsigned SND_LOOP = 0x0008;
 
-// An empty name stops whatever plays. Returns whether a sound was started.
-bool PlaySound(const QString &fileName, unsigned flags);
+// An empty name stops whatever plays. Returns whether a sound was asked for.
+bool PlaySound(const std::string &fileName, unsigned flags);
 
 namespace Sound {
 // Whether the channel is playing a sound that was asked for.
 bool Playing();
-QString Current();
+std::string Current();
 // Test seam: calls are recorded here ("play burn.wav loop", "stop") instead of
 // reaching the audio system (nullptr: played).
-void RecordForTesting(QStringList *sink);
+void RecordForTesting(std::vector<std::string> *sink);
 } // namespace Sound
 
 } // namespace kalorix

@@ -1,16 +1,14 @@
 #include "timer.h"
 
-#include <QBasicTimer>
-#include <QElapsedTimer>
-#include <QObject>
-#include <QTimerEvent>
+#include "backend.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
 
 namespace kalorix {
 
-class TimerService final : public QObject {
+class TimerService final {
 public:
     static TimerService &Instance()
     {
@@ -28,7 +26,7 @@ public:
         } else {
             // The first tick comes a full interval or up to one beat later,
             // on the beat, and every later one stays on it.
-            qint64 due = FClock.elapsed() + t->FInterval;
+            std::int64_t due = Backend().NowMs() + t->FInterval;
             if (t->FInterval % Beat == 0)
                 due = (due + Beat - 1) / Beat * Beat;
             FRealDue[id] = due;
@@ -45,9 +43,8 @@ public:
     {
         FTimers.erase(t->FId);
         FDue.erase(t->FId);
-        FRealDue.erase(t->FId);
-        if (FRealDue.empty())
-            FWake.stop(); // at rest the program sleeps
+        if (FRealDue.erase(t->FId) && FRealDue.empty())
+            Arm(); // at rest the program sleeps
     }
 
     void Fire(int id)
@@ -60,12 +57,12 @@ public:
         handler();
     }
 
-    void Advance(qint64 ms)
+    void Advance(std::int64_t ms)
     {
-        const qint64 until = FVirtualNow + ms;
+        const std::int64_t until = FVirtualNow + ms;
         for (;;) {
             int next = 0;
-            qint64 due = 0;
+            std::int64_t due = 0;
             for (const auto &[id, at] : FDue)
                 if (at <= until && (next == 0 || at < due)) {
                     next = id;
@@ -75,27 +72,19 @@ public:
                 break;
             FVirtualNow = due;
             FDue[next] = due + FTimers[next]->FInterval;
+            TEventScope scope;
             Fire(next);
         }
         FVirtualNow = until;
     }
 
-    qint64 Now() const { return FVirtual ? FVirtualNow : FClock.elapsed(); }
-    int Count() const { return static_cast<int>(FTimers.size()); }
-
-    bool FVirtual = false;
-    qint64 FVirtualNow = 0;
-    int FAvailable = -1;
-
-protected:
-    void timerEvent(QTimerEvent *e) override
+    // Everything due now ticks in this one pass, so that the flames and
+    // clocks of a whole bench are repainted and shown together.
+    void Wake()
     {
-        if (e->timerId() != FWake.timerId())
-            return;
-        // Everything due now ticks in this one pass, so that the flames and
-        // clocks of a whole bench are repainted and shown together.
-        const qint64 now = FClock.elapsed();
-        std::vector<std::pair<qint64, int>> due;
+        TEventScope scope;
+        const std::int64_t now = Backend().NowMs();
+        std::vector<std::pair<std::int64_t, int>> due;
         for (const auto &[id, at] : FRealDue)
             if (at <= now)
                 due.emplace_back(at, id);
@@ -105,8 +94,8 @@ protected:
             if (it == FRealDue.end())
                 continue; // destroyed by an earlier handler of this pass
             // A late tick is not made up for: the next stays on the timer's grid.
-            const qint64 interval = std::max(1, FTimers[id]->FInterval);
-            qint64 next = it->second + interval;
+            const std::int64_t interval = std::max(1, FTimers[id]->FInterval);
+            std::int64_t next = it->second + interval;
             if (next <= now)
                 next += (now - next) / interval * interval + interval;
             it->second = next;
@@ -115,31 +104,36 @@ protected:
         Arm();
     }
 
-private:
-    TimerService() { FClock.start(); }
+    std::int64_t Now() const { return FVirtual ? FVirtualNow : Backend().NowMs(); }
+    int Count() const { return static_cast<int>(FTimers.size()); }
 
-    // One Qt timer wakes the program for the earliest of the real timers.
+    bool FVirtual = false;
+    std::int64_t FVirtualNow = 0;
+    int FAvailable = -1;
+
+private:
+    TimerService() = default;
+
+    // One wake-up of the backend for the earliest of the real timers.
     void Arm()
     {
         if (FRealDue.empty()) {
-            FWake.stop();
+            Backend().WakeAt(-1);
             return;
         }
-        qint64 first = FRealDue.begin()->second;
+        std::int64_t first = FRealDue.begin()->second;
         for (const auto &[id, at] : FRealDue)
             first = std::min(first, at);
-        FWake.start(static_cast<int>(std::max<qint64>(0, first - FClock.elapsed())), Qt::PreciseTimer, this);
+        Backend().WakeAt(first);
     }
 
     // Real timers whose interval is a multiple of this share its beat.
     static constexpr int Beat = 50;
 
     std::map<int, TTimer *> FTimers;
-    std::map<int, qint64> FDue;     // virtual timers
-    std::map<int, qint64> FRealDue; // real timers, on the monotonic clock
+    std::map<int, std::int64_t> FDue;     // virtual timers
+    std::map<int, std::int64_t> FRealDue; // real timers, on the monotonic clock
     int FNextId = 0;
-    QBasicTimer FWake;
-    QElapsedTimer FClock;
 };
 
 TTimer::TTimer(int IntervalMs, std::function<void()> OnTimer)
@@ -155,7 +149,7 @@ TTimer::~TTimer()
 
 namespace Timers {
 
-qint64 NowMs()
+std::int64_t NowMs()
 {
     return TimerService::Instance().Now();
 }
@@ -165,12 +159,17 @@ int Count()
     return TimerService::Instance().Count();
 }
 
+void Wake()
+{
+    TimerService::Instance().Wake();
+}
+
 void UseVirtualTime(bool on)
 {
     TimerService::Instance().FVirtual = on;
 }
 
-void Advance(qint64 ms)
+void Advance(std::int64_t ms)
 {
     TimerService::Instance().Advance(ms);
 }

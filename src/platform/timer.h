@@ -3,9 +3,8 @@
 // thread. A timer may be destroyed inside its own handler. Tests can run all
 // timers, and the clock that items read, on a virtual time of their own.
 
-#include <QtGlobal>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 
 namespace kalorix {
@@ -34,14 +33,16 @@ private:
 
 namespace Timers {
 // Milliseconds on a monotonic clock: it never jumps with the time of day.
-qint64 NowMs();
+std::int64_t NowMs();
 // Timers alive now.
 int Count();
+// Called by the backend when the time it was asked to wake at has come.
+void Wake();
 
 // Test seams.
 void UseVirtualTime(bool on);
 // Moves virtual time on, firing due timers in order of due time.
-void Advance(qint64 ms);
+void Advance(std::int64_t ms);
 // How many more timers can be created (-1: no limit).
 void SetAvailableForTesting(int n);
 } // namespace Timers

@@ -1,13 +1,10 @@
 #pragma once
 // Small value types and constants of the platform layer: mouse buttons,
-// drag states, colours, cursors, rectangles and the message record.
-
-#include <QColor>
-#include <QPoint>
-#include <QRect>
-#include <cstdint>
+// drag states, colours, cursors and the message record.
 
 #include "geometry.h"
+
+#include <cstdint>
 
 namespace kalorix {
 
@@ -19,12 +16,8 @@ struct TShiftState {
     bool Left = false, Right = false, Middle = false;
 };
 
-inline QRect ToQRect(const TRect &r)
-{
-    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-}
-
-using TColor = QRgb;
+// 0xAARRGGBB; the named colours are opaque.
+using TColor = std::uint32_t;
 constexpr TColor clBlack = 0xFF000000u;
 constexpr TColor clMaroon = 0xFF800000u;
 constexpr TColor clGray = 0xFF808080u;
@@ -36,6 +29,8 @@ constexpr TColor clWhite = 0xFFFFFFFFu;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
+constexpr TCursor crDrag = -12;   // a drag over a target that takes the item
+constexpr TCursor crNoDrop = -13; // a drag over anything else
 constexpr TCursor crHandPoint = -21;
 
 constexpr unsigned WM_USER = 0x0400;

@@ -1,0 +1,195 @@
+#include "form_window.h"
+
+#include "app/kalorixform.h"
+#include "platform/backend.h"
+#include "workbench_view.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace kalorix::qt {
+
+QIcon PixelIcon(const QString &path)
+{
+    const QPixmap base(path);
+    QIcon icon(base);
+    for (int factor : {2, 3, 4}) {
+        QPixmap scaled = base.scaled(base.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        scaled.setDevicePixelRatio(factor);
+        icon.addPixmap(scaled);
+    }
+    return icon;
+}
+
+SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &spec) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(spec.Glyph))));
+    setIconSize(QSize(spec.GlyphSize, spec.GlyphSize));
+    setToolTip(QString::fromStdString(spec.Hint));
+    setGeometry(spec.Bounds.Left, spec.Bounds.Top, spec.Bounds.Width(), spec.Bounds.Height());
+    setObjectName(QString::fromStdString(spec.Name));
+    auto click = spec.OnClick;
+    connect(this, &QToolButton::clicked, this, [click] {
+        if (click)
+            click();
+    });
+}
+
+void SpeedButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const bool down = isDown();
+    if (down || (underMouse() && isEnabled())) {
+        const QColor light = palette().color(QPalette::Light), dark = palette().color(QPalette::Dark);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        p.setPen(down ? dark : light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(down ? light : dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio());
+    const QPoint at((width() - iconSize().width()) / 2 + (down ? 1 : 0),
+                    (height() - iconSize().height()) / 2 + (down ? 1 : 0));
+    p.drawPixmap(QRect(at, iconSize()), glyph);
+}
+
+ToolStrip::ToolStrip(QWidget *parent, const TToolStrip &spec) : QFrame(parent), FLines(spec.Lines)
+{
+    setAutoFillBackground(true);
+    for (const TSpeedButton &b : spec.Buttons)
+        new SpeedButton(this, b);
+}
+
+void ToolStrip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    // One-pixel lines as filled rectangles, so that they scale with the
+    // window on high-density screens instead of staying hairlines.
+    const int w = width(), h = height();
+    // Raised inner bevel.
+    p.fillRect(0, 0, w, 1, light);
+    p.fillRect(0, 0, 1, h, light);
+    p.fillRect(w - 1, 0, 1, h, dark);
+    p.fillRect(0, h - 1, w, 1, dark);
+    // Lowered lines under the buttons.
+    for (int y : FLines) {
+        p.fillRect(1, y, w - 2, 1, dark);
+        p.fillRect(1, y + 1, w - 2, 1, light);
+    }
+}
+
+FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
+{
+    setWindowTitle(QString::fromUtf8(TKalorixForm::Title));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/APP.png")));
+    resize(TKalorixForm::ClientWidth, TKalorixForm::ClientHeight);
+
+    FStrip = new ToolStrip(this, form.ScrollBoxPanel);
+    for (QToolButton *b : FStrip->findChildren<QToolButton *>())
+        FButtons[b->objectName().toStdString()] = b;
+    FView = new WorkbenchView(this);
+    FMenu = new QMenu(this);
+    for (const TMenuItem &item : form.Substancespopup.Items)
+        Build(FMenu, item);
+    LayoutChildren();
+    form.Loaded(this);
+}
+
+FormWindow::~FormWindow()
+{
+    if (FForm.View() == this)
+        FForm.Loaded(nullptr);
+    FView->SetBox(nullptr);
+}
+
+void FormWindow::Build(QMenu *into, const TMenuItem &item)
+{
+    QAction *action = nullptr;
+    if (item.IsLine()) {
+        action = into->addSeparator();
+    } else if (!item.Items.empty()) {
+        QMenu *sub = into->addMenu(QString::fromStdString(item.Caption));
+        if (!item.Icon.empty())
+            sub->setIcon(PixelIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(item.Icon))));
+        for (const TMenuItem &child : item.Items)
+            Build(sub, child);
+        action = sub->menuAction();
+    } else {
+        action = into->addAction(QString::fromStdString(item.Caption));
+        if (!item.Icon.empty())
+            action->setIcon(PixelIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(item.Icon))));
+        auto click = item.OnClick;
+        connect(action, &QAction::triggered, this, [click] {
+            if (click)
+                click();
+        });
+    }
+    action->setObjectName(QString::fromStdString(item.Name));
+    FActions[item.Name] = action;
+}
+
+QToolButton *FormWindow::Button(const std::string &name) const
+{
+    auto it = FButtons.find(name);
+    return it == FButtons.end() ? nullptr : it->second;
+}
+
+QAction *FormWindow::Action(const std::string &name) const
+{
+    auto it = FActions.find(name);
+    return it == FActions.end() ? nullptr : it->second;
+}
+
+QPoint FormWindow::MenuPosition() const
+{
+    const TPoint p = FForm.MenuPosition();
+    return mapToGlobal(QPoint(p.X, p.Y));
+}
+
+void FormWindow::ShowWorkbench(TScrollBox *box)
+{
+    FView->SetBox(box);
+}
+
+void FormWindow::Popup(const TMenuItem &, TPoint client)
+{
+    FMenu->popup(mapToGlobal(QPoint(client.X, client.Y)));
+}
+
+void FormWindow::Embed(void *host)
+{
+    auto *parent = static_cast<QWidget *>(host);
+    setParent(parent, Qt::Widget);
+    setGeometry(parent->rect());
+}
+
+void FormWindow::LayoutChildren()
+{
+    const int strip = FForm.ScrollBoxPanel.Width;
+    FStrip->setGeometry(0, 0, strip, height());
+    FView->setGeometry(strip, 0, width() - strip, height());
+}
+
+void FormWindow::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    LayoutChildren();
+}
+
+void FormWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (FShown)
+        return;
+    FShown = true;
+    LayoutChildren();
+    FForm.FormShow();
+}
+
+} // namespace kalorix::qt

@@ -1,0 +1,83 @@
+#pragma once
+// A window of the program on Qt, built from its description: the tool strip
+// with its flat speed buttons and lowered lines, the popup menu, and the
+// workbench view filling the rest of the client area.
+
+#include "platform/forms.h"
+
+#include <QFrame>
+#include <QMenu>
+#include <QToolButton>
+#include <map>
+#include <string>
+
+namespace kalorix {
+class TKalorixForm;
+}
+
+namespace kalorix::qt {
+
+class WorkbenchView;
+
+// A flat button of the tool strip: its glyph drawn at its own size, never
+// scaled, with a raised edge under the pointer and a sunken one when pressed.
+class SpeedButton final : public QToolButton {
+public:
+    SpeedButton(QWidget *parent, const TSpeedButton &spec);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+};
+
+class ToolStrip final : public QFrame {
+public:
+    ToolStrip(QWidget *parent, const TToolStrip &spec);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    std::vector<int> FLines;
+};
+
+class FormWindow final : public QWidget, public TFormView {
+public:
+    explicit FormWindow(TKalorixForm &form);
+    ~FormWindow() override;
+
+    TKalorixForm &Form() { return FForm; }
+    ToolStrip *Strip() const { return FStrip; }
+    WorkbenchView *View() const { return FView; }
+    QToolButton *Button(const std::string &name) const;
+    QMenu *Menu() const { return FMenu; }
+    // The menu's action of that name (a submenu's too), nullptr if none.
+    QAction *Action(const std::string &name) const;
+    // Where the apparatus menu opens, in global coordinates.
+    QPoint MenuPosition() const;
+
+    void ShowWorkbench(TScrollBox *box) override;
+    void Popup(const TMenuItem &menu, TPoint client) override;
+    void Embed(void *host) override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void Build(QMenu *into, const TMenuItem &item);
+    void LayoutChildren();
+
+    TKalorixForm &FForm;
+    ToolStrip *FStrip = nullptr;
+    WorkbenchView *FView = nullptr;
+    QMenu *FMenu = nullptr;
+    std::map<std::string, QToolButton *> FButtons;
+    std::map<std::string, QAction *> FActions;
+    bool FShown = false;
+};
+
+// Pixel art scaled by whole steps without smoothing, so that it stays crisp
+// on high-density screens.
+QIcon PixelIcon(const QString &path);
+
+} // namespace kalorix::qt

@@ -1,0 +1,219 @@
+#include "qt_backend.h"
+
+#include "platform/dragdrop.h"
+#include "platform/timer.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QWidget>
+#include <cmath>
+
+namespace kalorix::qt {
+
+namespace {
+
+// The audio part lives in the library kalorix_sound, loaded at the first
+// sound: beside the program (as built), one folder up (the tests and the
+// benchmarks), or where it is installed. Without it nothing sounds.
+struct Audio {
+    void (*Play)(const QString &absolutePath, bool loop) = nullptr;
+    void (*Stop)() = nullptr;
+    bool Tried = false;
+    QLibrary Lib; // the library stays loaded when this goes at exit
+
+    void Load()
+    {
+        if (Tried)
+            return;
+        Tried = true;
+        const QString here = QCoreApplication::applicationDirPath();
+        for (const QString &dir : {here, here + QStringLiteral("/.."), here + QStringLiteral("/" KALORIX_SOUND_RELDIR)}) {
+            Lib.setFileName(dir + QStringLiteral("/kalorix_sound"));
+            auto play = reinterpret_cast<void (*)(const QString &, bool)>(Lib.resolve("kalorix_sound_play"));
+            auto stop = reinterpret_cast<void (*)()>(Lib.resolve("kalorix_sound_stop"));
+            if (play && stop) {
+                Play = play;
+                Stop = stop;
+                return;
+            }
+        }
+    }
+};
+
+Audio &TheAudio()
+{
+    static Audio audio;
+    return audio;
+}
+
+QFont ToQFont(const TFont &f)
+{
+    QFont font(QString::fromStdString(f.Name));
+    // A point size at 96 dots per inch, as the pictures are drawn at that scale.
+    font.setPixelSize(static_cast<int>(std::lround(f.Size * 96.0 / 72.0)));
+    font.setBold(f.Bold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
+
+QtBackend::QtBackend()
+{
+    FClock.start();
+    qApp->installEventFilter(this);
+}
+
+QtBackend::~QtBackend()
+{
+    qApp->removeEventFilter(this);
+}
+
+std::int64_t QtBackend::NowMs()
+{
+    return FClock.elapsed();
+}
+
+void QtBackend::WakeAt(std::int64_t ms)
+{
+    if (ms < 0) {
+        FWake.stop(); // at rest the program sleeps
+        return;
+    }
+    FWake.start(static_cast<int>(std::max<std::int64_t>(0, ms - FClock.elapsed())), Qt::PreciseTimer, this);
+}
+
+void QtBackend::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() != FWake.timerId())
+        return;
+    FWake.stop();
+    Timers::Wake();
+}
+
+bool QtBackend::LoadPicture(const std::string &upperName, TImage &out)
+{
+    QImage img(QStringLiteral(":/pictures/%1.png").arg(QString::fromStdString(upperName)));
+    if (img.isNull())
+        return false;
+    img = img.convertToFormat(QImage::Format_RGB32);
+    out.Reset(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            out.SetPixel(x, y, line[x] | 0xFF000000u);
+    }
+    return true;
+}
+
+TTextImage QtBackend::RenderText(const TFont &font, const std::string &utf8)
+{
+    const QString text = QString::fromStdString(utf8);
+    const QFont f = ToQFont(font);
+    const QFontMetrics fm(f);
+    TTextImage t;
+    t.Width = fm.horizontalAdvance(text);
+    t.Height = fm.height();
+    if (t.Width <= 0 || t.Height <= 0)
+        return t;
+    QImage img(t.Width, t.Height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(0, fm.ascent()), text);
+    }
+    t.Ink.resize(static_cast<std::size_t>(t.Width) * t.Height);
+    for (int y = 0; y < t.Height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < t.Width; ++x)
+            t.Ink[static_cast<std::size_t>(y) * t.Width + x] = (line[x] & 0x00FFFFFFu) != 0x00FFFFFFu;
+    }
+    return t;
+}
+
+void QtBackend::ShowMessage(const std::string &utf8)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QString::fromStdString(utf8),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void QtBackend::PlaySound(const std::string &name, bool loop)
+{
+    const QFileInfo file(QString::fromStdString(name));
+    if (!file.isFile() || !file.isReadable())
+        return;
+    Audio &audio = TheAudio();
+    audio.Load();
+    if (audio.Play)
+        audio.Play(file.absoluteFilePath(), loop);
+}
+
+void QtBackend::StopSound()
+{
+    Audio &audio = TheAudio();
+    if (audio.Stop)
+        audio.Stop();
+}
+
+void QtBackend::SetDragCursor(TCursor c)
+{
+    if (c == crDefault) {
+        if (FCursorSet) {
+            QGuiApplication::restoreOverrideCursor();
+            FCursorSet = false;
+        }
+        return;
+    }
+    const QCursor cursor(c == crDrag ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    if (FCursorSet) {
+        QGuiApplication::changeOverrideCursor(cursor);
+    } else {
+        QGuiApplication::setOverrideCursor(cursor);
+        FCursorSet = true;
+    }
+}
+
+bool QtBackend::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape, or the pointer taken away, cancels a drag going on.
+    if (DragManager::Instance().Source()) {
+        bool cancel = false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                TEventScope scope;
+                DragManager::Instance().Cancel();
+                return true;
+            }
+            break;
+        case QEvent::ApplicationDeactivate:
+        case QEvent::UngrabMouse:
+            cancel = true;
+            break;
+        case QEvent::WindowDeactivate:
+            cancel = watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow();
+            break;
+        default:
+            break;
+        }
+        if (cancel) {
+            TEventScope scope;
+            DragManager::Instance().Cancel();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kalorix::qt

@@ -1,0 +1,221 @@
+#include "workbench_view.h"
+
+#include "platform/control.h"
+#include "platform/scrollbox.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace kalorix::qt {
+
+namespace {
+
+bool ToButton(Qt::MouseButton b, TMouseButton &out)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        out = TMouseButton::mbLeft;
+        return true;
+    case Qt::RightButton:
+        out = TMouseButton::mbRight;
+        return true;
+    case Qt::MiddleButton:
+        out = TMouseButton::mbMiddle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+TShiftState ToShift(const QMouseEvent *e)
+{
+    TShiftState s;
+    s.Shift = e->modifiers() & Qt::ShiftModifier;
+    s.Ctrl = e->modifiers() & Qt::ControlModifier;
+    s.Alt = e->modifiers() & Qt::AltModifier;
+    s.Left = e->buttons() & Qt::LeftButton;
+    s.Right = e->buttons() & Qt::RightButton;
+    s.Middle = e->buttons() & Qt::MiddleButton;
+    return s;
+}
+
+} // namespace
+
+WorkbenchView::WorkbenchView(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    // Everything is drawn here, white included.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+}
+
+WorkbenchView::~WorkbenchView()
+{
+    SetBox(nullptr);
+}
+
+void WorkbenchView::SetBox(TScrollBox *box)
+{
+    if (FBox)
+        FBox->SetView(nullptr);
+    FBox = box;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    if (FBox) {
+        FBox->SetView(this);
+        SyncViewport();
+    }
+    viewport()->unsetCursor();
+    viewport()->update();
+}
+
+QPoint WorkbenchView::ScrollOffset() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+QPoint WorkbenchView::FromContent(int x, int y) const
+{
+    return QPoint(x, y) - ScrollOffset();
+}
+
+void WorkbenchView::SyncViewport()
+{
+    if (!FBox)
+        return;
+    const QPoint s = ScrollOffset();
+    FBox->SetViewport(s.x(), s.y(), viewport()->width(), viewport()->height());
+    UpdateScrollBars();
+}
+
+void WorkbenchView::UpdateScrollBars()
+{
+    if (!FBox || FUpdatingBars)
+        return;
+    FUpdatingBars = true;
+    // Showing a scroll bar takes room from the viewport; settle in a few passes.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize vp = viewport()->size();
+        horizontalScrollBar()->setPageStep(vp.width());
+        verticalScrollBar()->setPageStep(vp.height());
+        horizontalScrollBar()->setRange(0, std::max(0, FBox->ContentWidth() - vp.width()));
+        verticalScrollBar()->setRange(0, std::max(0, FBox->ContentHeight() - vp.height()));
+        const QPoint s = ScrollOffset();
+        FBox->SetViewport(s.x(), s.y(), viewport()->width(), viewport()->height());
+        if (viewport()->size() == vp && FBox->ContentWidth() >= 0)
+            break;
+    }
+    FUpdatingBars = false;
+}
+
+void WorkbenchView::Invalidate(const TRect &r)
+{
+    const QPoint s = ScrollOffset();
+    viewport()->update(QRect(r.Left - s.x(), r.Top - s.y(), r.Width(), r.Height()));
+}
+
+void WorkbenchView::ContentSizeChanged()
+{
+    UpdateScrollBars();
+}
+
+void WorkbenchView::CursorChanged(TCursor c)
+{
+    if (c == crHandPoint)
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void WorkbenchView::paintEvent(QPaintEvent *e)
+{
+    QPainter p(viewport());
+    const QRect r = e->rect();
+    if (!FBox) {
+        p.fillRect(r, Qt::white);
+        return;
+    }
+    const QPoint s = ScrollOffset();
+    FBox->Render(Bounds(r.x() + s.x(), r.y() + s.y(), r.width(), r.height()), FFrame);
+    const QImage shown(reinterpret_cast<const uchar *>(FFrame.Bits()), FFrame.Width(), FFrame.Height(),
+                       FFrame.Width() * 4, QImage::Format_RGB32);
+    p.drawImage(r.topLeft(), shown);
+}
+
+void WorkbenchView::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    SyncViewport();
+}
+
+void WorkbenchView::scrollContentsBy(int, int)
+{
+    SyncViewport();
+    viewport()->update();
+}
+
+bool WorkbenchView::viewportEvent(QEvent *e)
+{
+    if (FBox && e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QPoint c = help->pos() + ScrollOffset();
+        const std::string hint = FBox->HintAt(c.x(), c.y());
+        if (hint.empty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            const TGraphicControl *item = FBox->ControlAt(c.x(), c.y());
+            const TRect b = item->BoundsRect();
+            QToolTip::showText(help->globalPos(), QString::fromStdString(hint), viewport(),
+                               QRect(FromContent(b.Left, b.Top), QSize(b.Width(), b.Height())));
+        }
+        return true;
+    }
+    if (FBox && e->type() == QEvent::Leave)
+        FBox->MouseLeave();
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
+void WorkbenchView::mousePressEvent(QMouseEvent *e)
+{
+    e->accept();
+    TMouseButton b;
+    if (!FBox || !ToButton(e->button(), b))
+        return;
+    const QPoint c = e->position().toPoint() + ScrollOffset();
+    FBox->MouseDown(b, ToShift(e), c.x(), c.y());
+}
+
+void WorkbenchView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    // A second press in quick succession is still a press.
+    mousePressEvent(e);
+}
+
+void WorkbenchView::mouseMoveEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (!FBox)
+        return;
+    const QPoint c = e->position().toPoint() + ScrollOffset();
+    FBox->MouseMove(ToShift(e), c.x(), c.y());
+}
+
+void WorkbenchView::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    TMouseButton b;
+    if (!FBox || !ToButton(e->button(), b))
+        return;
+    const QPoint c = e->position().toPoint() + ScrollOffset();
+    FBox->MouseUp(b, ToShift(e), c.x(), c.y());
+}
+
+} // namespace kalorix::qt

@@ -1,0 +1,53 @@
+#pragma once
+// Shows a workbench in a Qt scroll area: draws what its items show, hands it
+// the mouse input in content coordinates, shows hints and cursors, and keeps
+// the scroll bars to its range.
+
+#include "platform/backend.h"
+#include "platform/image.h"
+
+#include <QAbstractScrollArea>
+
+namespace kalorix {
+class TScrollBox;
+}
+
+namespace kalorix::qt {
+
+class WorkbenchView final : public QAbstractScrollArea, public TWorkbenchView {
+public:
+    explicit WorkbenchView(QWidget *parent);
+    ~WorkbenchView() override;
+
+    // The workbench to show; nullptr while there is none.
+    void SetBox(TScrollBox *box);
+    TScrollBox *Box() const { return FBox; }
+
+    // A point of the workbench's content, in the viewport's coordinates.
+    QPoint FromContent(int x, int y) const;
+    QPoint ScrollOffset() const;
+
+    void Invalidate(const TRect &r) override;
+    void ContentSizeChanged() override;
+    void CursorChanged(TCursor c) override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void SyncViewport();
+    void UpdateScrollBars();
+
+    TScrollBox *FBox = nullptr;
+    TImage FFrame;
+    bool FUpdatingBars = false;
+};
+
+} // namespace kalorix::qt
