@@ -17,7 +17,7 @@ namespace {
 int ShownFrame(BenchFixture &f, const TBunsen *burner)
 {
     const QImage shot = f.Grab();
-    const QImage &strip = burner->FBitmap->Image();
+    const QImage &strip = ToQImage(burner->FBitmap->Image());
     const int w = burner->Width(), h = burner->Height();
     for (int k = 1; k <= 4; ++k) {
         bool same = true;

@@ -74,27 +74,27 @@ private:
 };
 
 struct Command {
-    QAction *TKalorixForm::*Action;
+    const char *Action;
     const char *Message;
 };
 
 const Command Commands[] = {
-    {&TKalorixForm::CMPaper, "Paper image not loaded"},
-    {&TKalorixForm::CMBunsen, "Bunsen image not loaded"},
-    {&TKalorixForm::CMClock, "SmallClock image not loaded"},
-    {&TKalorixForm::CMRuler, "Ruler image not loaded"},
-    {&TKalorixForm::AluminiumLab, "AluminiumLabel image not loaded"},
-    {&TKalorixForm::IronLab, "IronLabel image not loaded"},
-    {&TKalorixForm::CopperLab, "CopperLabel image not loaded"},
-    {&TKalorixForm::ZincLab, "ZincLabel image not loaded"},
-    {&TKalorixForm::GlassLab, "GlassLabel image not loaded"},
-    {&TKalorixForm::CarbonLab, "CarbonLabel image not loaded"},
-    {&TKalorixForm::CMAluminium, "Aluminium image not loaded"},
-    {&TKalorixForm::CMIron, "Iron image not loaded"},
-    {&TKalorixForm::CMCopper, "Copper image not loaded"},
-    {&TKalorixForm::CMGlass, "Glass image not loaded"},
-    {&TKalorixForm::CMZinc, "Zinc image not loaded"},
-    {&TKalorixForm::CMCarbon, "Carbon image not loaded"},
+    {"CMPaper", "Paper image not loaded"},
+    {"CMBunsen", "Bunsen image not loaded"},
+    {"CMClock", "SmallClock image not loaded"},
+    {"CMRuler", "Ruler image not loaded"},
+    {"AluminiumLab", "AluminiumLabel image not loaded"},
+    {"IronLab", "IronLabel image not loaded"},
+    {"CopperLab", "CopperLabel image not loaded"},
+    {"ZincLab", "ZincLabel image not loaded"},
+    {"GlassLab", "GlassLabel image not loaded"},
+    {"CarbonLab", "CarbonLabel image not loaded"},
+    {"CMAluminium", "Aluminium image not loaded"},
+    {"CMIron", "Iron image not loaded"},
+    {"CMCopper", "Copper image not loaded"},
+    {"CMGlass", "Glass image not loaded"},
+    {"CMZinc", "Zinc image not loaded"},
+    {"CMCarbon", "Carbon image not loaded"},
 };
 
 // Lights a free burner through its switch with the real sound channel, lets
@@ -168,8 +168,8 @@ private:
     // open its menu and wait for the user.
     QPoint OnBench(QPoint p) const
     {
-        QWidget *viewport = F.Box()->viewport();
-        const QRect bench(viewport->mapTo(&F.Form(), QPoint(0, 0)), viewport->size());
+        QWidget *viewport = F.View()->viewport();
+        const QRect bench(viewport->mapTo(&F.Win(), QPoint(0, 0)), viewport->size());
         return {std::clamp(p.x(), bench.left() + 1, bench.right()), std::clamp(p.y(), bench.top(), bench.bottom())};
     }
     QPoint InItem(const TGraphicControl *c) { return OnBench(F.At(c, Rand(c->Width()), Rand(c->Height()))); }
@@ -206,7 +206,7 @@ private:
         const int roll = Rand(100);
         if (roll < 12) {
             const Command &c = Commands[Rand(int(std::size(Commands)))];
-            (F.Form().*c.Action)->trigger();
+            F.Action(c.Action)->trigger();
             if (FPicturesMissing)
                 Expected << QString::fromLatin1(c.Message);
         } else if (roll < 35) {
@@ -391,7 +391,7 @@ private slots:
     void everyPictureMissing()
     {
         BenchFixture f;
-        TBitmap::SetUnavailableForTesting({QStringLiteral("*")});
+        TBitmap::SetUnavailableForTesting({"*"});
         f.Form().CleanSBClick(); // the bin of the new workbench has no picture either
         QStringList expected{QStringLiteral("WasteBox image not loaded")};
         QCOMPARE(f.Messages, expected);
@@ -401,7 +401,7 @@ private slots:
                  QRect(f.Box()->Width() - 64, f.Box()->Height() - 64, 64, 64));
 
         for (const Command &c : Commands) {
-            (f.Form().*c.Action)->trigger();
+            f.Action(c.Action)->trigger();
             expected << QString::fromLatin1(c.Message);
             QCOMPARE(f.Messages, expected);
             TGraphicControl *item = f.Box()->Components().back();
@@ -543,7 +543,7 @@ private slots:
             Timers::SetAvailableForTesting(0);
         DegradedSession session(f, 11, noPictures, noTimers);
         if (noPictures) {
-            TBitmap::SetUnavailableForTesting({QStringLiteral("*")});
+            TBitmap::SetUnavailableForTesting({"*"});
             f.Form().CleanSBClick();
             session.Expected << QStringLiteral("WasteBox image not loaded");
         }

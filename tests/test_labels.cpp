@@ -13,13 +13,12 @@
 
 #include <QGuiApplication>
 #include <QHelpEvent>
-#include <QPointer>
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -33,7 +32,7 @@ QPoint Pos(const TGraphicControl *c)
 
 struct Kind {
     const char *command;
-    QAction *TKalorixForm::*action;
+    const char *action;
     LabelKind kind;
     const char *resource;
     bool (*isClass)(const TGraphicControl *);
@@ -45,12 +44,12 @@ template <class T> bool Is(const TGraphicControl *c)
 }
 
 const Kind Kinds[] = {
-    {"AluminiumLab", &TKalorixForm::AluminiumLab, LabelKind::Aluminium, "AluminiumLabel", Is<TAluminiumLabel>},
-    {"IronLab", &TKalorixForm::IronLab, LabelKind::Iron, "IronLabel", Is<TIronLabel>},
-    {"CopperLab", &TKalorixForm::CopperLab, LabelKind::Copper, "CopperLabel", Is<TCopperLabel>},
-    {"ZincLab", &TKalorixForm::ZincLab, LabelKind::Zinc, "ZincLabel", Is<TZincLabel>},
-    {"GlassLab", &TKalorixForm::GlassLab, LabelKind::Glass, "GlassLabel", Is<TGlassLabel>},
-    {"CarbonLab", &TKalorixForm::CarbonLab, LabelKind::Carbon, "CarbonLabel", Is<TCarbonLabel>},
+    {"AluminiumLab", "AluminiumLab", LabelKind::Aluminium, "AluminiumLabel", Is<TAluminiumLabel>},
+    {"IronLab", "IronLab", LabelKind::Iron, "IronLabel", Is<TIronLabel>},
+    {"CopperLab", "CopperLab", LabelKind::Copper, "CopperLabel", Is<TCopperLabel>},
+    {"ZincLab", "ZincLab", LabelKind::Zinc, "ZincLabel", Is<TZincLabel>},
+    {"GlassLab", "GlassLab", LabelKind::Glass, "GlassLabel", Is<TGlassLabel>},
+    {"CarbonLab", "CarbonLab", LabelKind::Carbon, "CarbonLabel", Is<TCarbonLabel>},
 };
 
 const Kind &KindOf(const QString &command)
@@ -108,7 +107,7 @@ private slots:
     {
         QFETCH(QString, command);
         const Kind &k = KindOf(command);
-        (fx->Form().*k.action)->trigger();
+        fx->Action(k.action)->trigger();
         auto labels = fx->Items<TMaterialLabel>();
         QCOMPARE(labels.size(), size_t(1));
         TMaterialLabel *first = labels.front();
@@ -122,18 +121,18 @@ private slots:
         QCOMPARE(fx->ShownPixel(first, 0, 0), Black);
         QVERIFY(!first->FBitmap->Transparent());
         TBitmap own;
-        QVERIFY(own.LoadFromResourceName(QString::fromLatin1(k.resource)));
-        QCOMPARE(first->FBitmap->Image(), own.Image());
+        QVERIFY(own.LoadFromResourceName(k.resource));
+        QVERIFY(first->FBitmap->Image() == own.Image());
 
         // The same command again: a second label of that kind, on top.
-        (fx->Form().*k.action)->trigger();
+        fx->Action(k.action)->trigger();
         labels = fx->Items<TMaterialLabel>();
         QCOMPARE(labels.size(), size_t(2));
         QCOMPARE(labels[0], first);
         TMaterialLabel *second = labels[1];
         QVERIFY(k.isClass(second));
         QCOMPARE(Pos(second), QPoint(1, 1));
-        QCOMPARE(fx->Box()->ControlAtGlobal(first->Widget()->mapToGlobal(QPoint(20, 12))), second);
+        QCOMPARE(fx->ShownAt(first, QPoint(20, 12)), second);
     }
 
     void pictureIsYellowTagWithBlackName_data() { AddKindRows(); }
@@ -143,9 +142,9 @@ private slots:
         QFETCH(QString, command);
         const Kind &k = KindOf(command);
         TBitmap picture;
-        QVERIFY(picture.LoadFromResourceName(QString::fromLatin1(k.resource)));
+        QVERIFY(picture.LoadFromResourceName(k.resource));
         QCOMPARE(QSize(picture.Width(), picture.Height()), QSize(43, 25));
-        const QImage img = picture.Image();
+        const QImage img = ToQImage(picture.Image());
         int yellow = 0, black = 0;
         for (int y = 1; y < 24; ++y)
             for (int x = 1; x < 42; ++x) {
@@ -161,8 +160,8 @@ private slots:
             if (&other == &k)
                 continue;
             TBitmap otherPicture;
-            QVERIFY(otherPicture.LoadFromResourceName(QString::fromLatin1(other.resource)));
-            QVERIFY2(otherPicture.Image() != img, other.resource);
+            QVERIFY(otherPicture.LoadFromResourceName(other.resource));
+            QVERIFY2(ToQImage(otherPicture.Image()) != img, other.resource);
         }
     }
 
@@ -172,8 +171,8 @@ private slots:
     {
         QFETCH(QString, command);
         const Kind &k = KindOf(command);
-        TBitmap::SetUnavailableForTesting({QString::fromLatin1(k.resource)});
-        (fx->Form().*k.action)->trigger();
+        TBitmap::SetUnavailableForTesting({k.resource});
+        fx->Action(k.action)->trigger();
         QCOMPARE(fx->Messages, QStringList{QString::fromLatin1(k.resource) + QStringLiteral(" image not loaded")});
         TMaterialLabel *label = fx->Items<TMaterialLabel>().front();
         QVERIFY(k.isClass(label));
@@ -239,16 +238,11 @@ private slots:
 
     void showsNoHint()
     {
-        fx->Form().CopperLab->trigger();
+        fx->Action("CopperLab")->trigger();
         TMaterialLabel *label = fx->Items<TMaterialLabel>().front();
-        QVERIFY(label->Hint().isEmpty());
+        QVERIFY(label->Hint().empty());
         QVERIFY(!label->ShowHint());
-        QWidget *w = label->Widget();
-        QHelpEvent help(QEvent::ToolTip, QPoint(20, 12), w->mapToGlobal(QPoint(20, 12)));
-        QApplication::sendEvent(w, &help);
-        QTest::qWait(50);
-        QVERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
-        QVERIFY(w->toolTip().isEmpty());
+        QVERIFY(fx->HintAt(label, QPoint(20, 12)).isEmpty());
     }
 
     void recallChangesNothing()
@@ -292,7 +286,7 @@ private slots:
         TPaper *paper = fx->Add<TPaper>(80, 80);   // covers the label from its column 20 on
         TCopper *rod = fx->Add<TCopper>(90, 60);   // over columns 30..39
         TSmallClock *clock = fx->Add<TSmallClock>(40, 110); // over its left part, rows 10..
-        auto topAt = [&](int x, int y) { return fx->Box()->ControlAtGlobal(label->Widget()->mapToGlobal(QPoint(x, y))); };
+        auto topAt = [&](int x, int y) { return fx->ShownAt(label, QPoint(x, y)); };
         QCOMPARE(topAt(25, 5), paper);
         QCOMPARE(topAt(35, 5), rod);
         QCOMPARE(topAt(5, 15), clock);
@@ -365,7 +359,6 @@ private slots:
         TCopperLabel *other = fx->Add<TCopperLabel>(20, 20);
         TCopperLabel *label = fx->Add<TCopperLabel>(120, 40);
         TCopper *rod = fx->Add<TCopper>(300, 30);
-        QPointer<QWidget> shown(label->Widget());
         const QPoint from = fx->At(label, 20, 12);
         const QPoint to = endsOver == "bin"         ? fx->At(fx->Bin(), 50, 60)
                           : endsOver == "rod"       ? fx->At(rod, 5, 60)
@@ -374,7 +367,7 @@ private slots:
         fx->Drag(Qt::RightButton, from, to);
         fx->Settle();
 
-        QCOMPARE(shown.isNull(), deleted);
+        QCOMPARE(!fx->Holds(label), deleted);
         const auto labels = fx->Items<TCopperLabel>();
         QCOMPARE(labels.size(), size_t(deleted ? 1 : 2));
         QCOMPARE(labels.front(), other);

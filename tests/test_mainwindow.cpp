@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -25,16 +24,22 @@ using namespace kalorix::test;
 namespace {
 
 const ItemClass MarkerClass{"CopperLabel", 1, Transparency::Opaque, nullptr, "Marker image not loaded",
-                            false, false, false, false};
+                            false, false, false, false, BinRule::Takes};
 
 // An item that notes its own end in the sound record, and whether the sound
 // still played then, so that the order of "stop" and destruction can be read
 // off one list.
 class DestructionMarker final : public BenchItem {
 public:
-    DestructionMarker(TScrollBox *owner, QStringList *record) : BenchItem(owner, MarkerClass), FRecord(record) {}
+    DestructionMarker(TScrollBox *owner, QStringList *record) : BenchItem(owner, MarkerClass), FRecord(record)
+    {
+        ++Alive;
+    }
+    static inline int Alive = 0;
+
     ~DestructionMarker() override
     {
+        --Alive;
         FRecord->append(Sound::Playing() ? QStringLiteral("destroyed, playing") : QStringLiteral("destroyed, silent"));
     }
 
@@ -44,7 +49,7 @@ private:
 
 struct Command {
     const char *Name;
-    QAction *TKalorixForm::*Action;
+    const char *Action;
     bool (*IsRightClass)(const TGraphicControl *);
 };
 
@@ -54,22 +59,22 @@ template <class T> bool Is(const TGraphicControl *c)
 }
 
 const Command Commands[] = {
-    {"paper", &TKalorixForm::CMPaper, Is<TPaper>},
-    {"bunsen", &TKalorixForm::CMBunsen, Is<TBunsen>},
-    {"stopwatch", &TKalorixForm::CMClock, Is<TSmallClock>},
-    {"ruler", &TKalorixForm::CMRuler, Is<TRuler>},
-    {"aluminium label", &TKalorixForm::AluminiumLab, Is<TAluminiumLabel>},
-    {"iron label", &TKalorixForm::IronLab, Is<TIronLabel>},
-    {"copper label", &TKalorixForm::CopperLab, Is<TCopperLabel>},
-    {"zinc label", &TKalorixForm::ZincLab, Is<TZincLabel>},
-    {"glass label", &TKalorixForm::GlassLab, Is<TGlassLabel>},
-    {"carbon label", &TKalorixForm::CarbonLab, Is<TCarbonLabel>},
-    {"aluminium rod", &TKalorixForm::CMAluminium, Is<TAluminium>},
-    {"iron rod", &TKalorixForm::CMIron, Is<TIron>},
-    {"copper rod", &TKalorixForm::CMCopper, Is<TCopper>},
-    {"glass rod", &TKalorixForm::CMGlass, Is<TGlass>},
-    {"zinc rod", &TKalorixForm::CMZinc, Is<TZinc>},
-    {"carbon rod", &TKalorixForm::CMCarbon, Is<TCarbon>},
+    {"paper", "CMPaper", Is<TPaper>},
+    {"bunsen", "CMBunsen", Is<TBunsen>},
+    {"stopwatch", "CMClock", Is<TSmallClock>},
+    {"ruler", "CMRuler", Is<TRuler>},
+    {"aluminium label", "AluminiumLab", Is<TAluminiumLabel>},
+    {"iron label", "IronLab", Is<TIronLabel>},
+    {"copper label", "CopperLab", Is<TCopperLabel>},
+    {"zinc label", "ZincLab", Is<TZincLabel>},
+    {"glass label", "GlassLab", Is<TGlassLabel>},
+    {"carbon label", "CarbonLab", Is<TCarbonLabel>},
+    {"aluminium rod", "CMAluminium", Is<TAluminium>},
+    {"iron rod", "CMIron", Is<TIron>},
+    {"copper rod", "CMCopper", Is<TCopper>},
+    {"glass rod", "CMGlass", Is<TGlass>},
+    {"zinc rod", "CMZinc", Is<TZinc>},
+    {"carbon rod", "CMCarbon", Is<TCarbon>},
 };
 
 QPoint Corner(BenchFixture &f, const TGraphicControl *bin)
@@ -77,14 +82,9 @@ QPoint Corner(BenchFixture &f, const TGraphicControl *bin)
     return QPoint(f.Box()->Width() - bin->Width(), f.Box()->Height() - bin->Height());
 }
 
-QWidget *ShownAt(BenchFixture &f, QPoint benchPoint)
-{
-    return f.Box()->Content()->childAt(benchPoint);
-}
-
 void ClickButton(BenchFixture &f, QToolButton *b, QPoint local)
 {
-    f.Click(Qt::LeftButton, b->mapTo(&f.Form(), local));
+    f.Click(Qt::LeftButton, b->mapTo(&f.Win(), local));
 }
 
 } // namespace
@@ -109,29 +109,32 @@ private slots:
 void TestMainWindow::layout()
 {
     BenchFixture f;
-    TKalorixForm &w = f.Form();
+    qt::FormWindow &w = f.Win();
 
     QCOMPARE(w.windowTitle(), QStringLiteral("Θερμική αγωγιμότητα"));
     QVERIFY(w.isWindow());
     QCOMPARE(w.size(), QSize(576, 343));
 
-    QCOMPARE(w.ScrollBoxPanel->geometry(), QRect(0, 0, 36, 343));
-    QCOMPARE(f.Box()->geometry(), QRect(36, 0, 540, 343));
-    QCOMPARE(f.Box()->parentWidget(), &w);
+    QCOMPARE(w.Strip()->geometry(), QRect(0, 0, 36, 343));
+    QCOMPARE(f.View()->geometry(), QRect(36, 0, 540, 343));
+    QCOMPARE(f.View()->parentWidget(), &w);
+    QCOMPARE(f.View()->Box(), f.Box());
+    QCOMPARE(f.Box()->Width(), 540);
+    QCOMPARE(f.Box()->Height(), 343);
 
-    QCOMPARE(w.CleanSB->parentWidget(), w.ScrollBoxPanel);
-    QCOMPARE(w.CleanSB->geometry(), QRect(1, 1, 34, 34));
-    QCOMPARE(w.CleanSB->toolTip(), QStringLiteral("Καθάρισμα εργαστηρίου"));
-    QVERIFY(!w.CleanSB->icon().isNull());
-    QCOMPARE(w.CleanSB->iconSize(), QSize(34, 34));
-    QVERIFY(w.CleanSB->autoRaise());
+    QCOMPARE(w.Button("CleanSB")->parentWidget(), w.Strip());
+    QCOMPARE(w.Button("CleanSB")->geometry(), QRect(1, 1, 34, 34));
+    QCOMPARE(w.Button("CleanSB")->toolTip(), QStringLiteral("Καθάρισμα εργαστηρίου"));
+    QVERIFY(!w.Button("CleanSB")->icon().isNull());
+    QCOMPARE(w.Button("CleanSB")->iconSize(), QSize(34, 34));
+    QVERIFY(w.Button("CleanSB")->autoRaise());
 
-    QCOMPARE(w.SubstancesSB->parentWidget(), w.ScrollBoxPanel);
-    QCOMPARE(w.SubstancesSB->geometry(), QRect(1, 37, 34, 34));
-    QCOMPARE(w.SubstancesSB->toolTip(), QStringLiteral("Υλικά εργαστηρίου"));
-    QVERIFY(!w.SubstancesSB->icon().isNull());
-    QCOMPARE(w.SubstancesSB->iconSize(), QSize(32, 32));
-    QVERIFY(w.SubstancesSB->autoRaise());
+    QCOMPARE(w.Button("SubstancesSB")->parentWidget(), w.Strip());
+    QCOMPARE(w.Button("SubstancesSB")->geometry(), QRect(1, 37, 34, 34));
+    QCOMPARE(w.Button("SubstancesSB")->toolTip(), QStringLiteral("Υλικά εργαστηρίου"));
+    QVERIFY(!w.Button("SubstancesSB")->icon().isNull());
+    QCOMPARE(w.Button("SubstancesSB")->iconSize(), QSize(32, 32));
+    QVERIFY(w.Button("SubstancesSB")->autoRaise());
 
     // The workbench is white where nothing lies; the strip is not.
     const QImage shot = f.Grab();
@@ -143,27 +146,30 @@ void TestMainWindow::layout()
 void TestMainWindow::menuEntries()
 {
     BenchFixture f;
-    TKalorixForm &w = f.Form();
+    qt::FormWindow &w = f.Win();
+    auto a = [&f](const char *name) { return f.Action(name); };
+    QMenu *labelsMenu = a("N2")->menu();
+    QVERIFY(labelsMenu);
 
     struct Entry {
         QAction *Action;
         const char *Caption;
         bool Icon;
     };
-    const QList<QAction *> top = w.Substancespopup->actions();
+    const QList<QAction *> top = w.Menu()->actions();
     const Entry expectedTop[] = {
-        {w.CMPaper, "Θερμοσκοπικό χαρτί", true},
-        {w.CMBunsen, "Λύχνος", true},
-        {w.CMClock, "Χρονόμετρο", true},
-        {w.CMRuler, "Χάρακας", true},
-        {w.N2->menuAction(), "Ετικέτες", true},
-        {w.N1, "", false},
-        {w.CMAluminium, "'Ελασμα αργιλίου", true},
-        {w.CMIron, "Έλασμα σιδήρου", true},
-        {w.CMCopper, "Έλασμα χαλκού", true},
-        {w.CMGlass, "Γυάλινη ράβδος", true},
-        {w.CMZinc, "Έλασμα ψευδαργύρου", true},
-        {w.CMCarbon, "Ράβδος γραφίτη", true},
+        {a("CMPaper"), "Θερμοσκοπικό χαρτί", true},
+        {a("CMBunsen"), "Λύχνος", true},
+        {a("CMClock"), "Χρονόμετρο", true},
+        {a("CMRuler"), "Χάρακας", true},
+        {a("N2"), "Ετικέτες", true},
+        {a("N1"), "", false},
+        {a("CMAluminium"), "'Ελασμα αργιλίου", true},
+        {a("CMIron"), "Έλασμα σιδήρου", true},
+        {a("CMCopper"), "Έλασμα χαλκού", true},
+        {a("CMGlass"), "Γυάλινη ράβδος", true},
+        {a("CMZinc"), "Έλασμα ψευδαργύρου", true},
+        {a("CMCarbon"), "Ράβδος γραφίτη", true},
     };
     QCOMPARE(top.size(), qsizetype(std::size(expectedTop)));
     for (qsizetype i = 0; i < top.size(); ++i) {
@@ -175,21 +181,21 @@ void TestMainWindow::menuEntries()
             QVERIFY(top[i]->icon().availableSizes().contains(QSize(16, 16)));
         QVERIFY(top[i]->shortcut().isEmpty());
     }
-    QVERIFY(w.N1->isSeparator());
-    QVERIFY(!w.N2->menuAction()->isSeparator());
+    QVERIFY(a("N1")->isSeparator());
+    QVERIFY(!a("N2")->isSeparator());
     // A straight apostrophe and an unaccented capital epsilon, unlike its neighbours.
-    QCOMPARE(w.CMAluminium->text().at(0), QChar(u'\''));
-    QCOMPARE(w.CMAluminium->text().at(1), QChar(0x0395));
-    QCOMPARE(w.CMIron->text().at(0), QChar(0x0388));
+    QCOMPARE(a("CMAluminium")->text().at(0), QChar(u'\''));
+    QCOMPARE(a("CMAluminium")->text().at(1), QChar(0x0395));
+    QCOMPARE(a("CMIron")->text().at(0), QChar(0x0388));
 
-    const QList<QAction *> labels = w.N2->actions();
+    const QList<QAction *> labels = labelsMenu->actions();
     const Entry expectedLabels[] = {
-        {w.AluminiumLab, "\"Αργίλιο\"", false},
-        {w.IronLab, "\"Σίδηρος\"", false},
-        {w.CopperLab, "\"Χαλκός\"", false},
-        {w.ZincLab, "\"Ψευδάργυρος\"", false},
-        {w.GlassLab, "\"Γυαλί\"", false},
-        {w.CarbonLab, "\"Γραφίτης\"", false},
+        {a("AluminiumLab"), "\"Αργίλιο\"", false},
+        {a("IronLab"), "\"Σίδηρος\"", false},
+        {a("CopperLab"), "\"Χαλκός\"", false},
+        {a("ZincLab"), "\"Ψευδάργυρος\"", false},
+        {a("GlassLab"), "\"Γυαλί\"", false},
+        {a("CarbonLab"), "\"Γραφίτης\"", false},
     };
     QCOMPARE(labels.size(), qsizetype(std::size(expectedLabels)));
     for (qsizetype i = 0; i < labels.size(); ++i) {
@@ -203,16 +209,16 @@ void TestMainWindow::menuEntries()
 void TestMainWindow::menuOpensBesideStrip()
 {
     BenchFixture f;
-    TKalorixForm &w = f.Form();
+    qt::FormWindow &w = f.Win();
 
     QCOMPARE(w.MenuPosition(), w.mapToGlobal(QPoint(0, 0)) + QPoint(38, 39));
 
     // Wherever on the button it is clicked, the menu opens at the same place.
     for (const QPoint on : {QPoint(3, 3), QPoint(30, 30)}) {
-        ClickButton(f, w.SubstancesSB, on);
-        QTRY_VERIFY(w.Substancespopup->isVisible());
-        QCOMPARE(w.Substancespopup->pos(), w.MenuPosition());
-        w.Substancespopup->hide();
+        ClickButton(f, w.Button("SubstancesSB"), on);
+        QTRY_VERIFY(w.Menu()->isVisible());
+        QCOMPARE(w.Menu()->pos(), w.MenuPosition());
+        w.Menu()->hide();
         f.Settle();
     }
 
@@ -220,10 +226,10 @@ void TestMainWindow::menuOpensBesideStrip()
     w.move(120, 80);
     f.Settle();
     QCOMPARE(w.MenuPosition(), w.mapToGlobal(QPoint(0, 0)) + QPoint(38, 39));
-    ClickButton(f, w.SubstancesSB, QPoint(17, 17));
-    QTRY_VERIFY(w.Substancespopup->isVisible());
-    QCOMPARE(w.Substancespopup->pos(), w.mapToGlobal(QPoint(38, 39)));
-    w.Substancespopup->hide();
+    ClickButton(f, w.Button("SubstancesSB"), QPoint(17, 17));
+    QTRY_VERIFY(w.Menu()->isVisible());
+    QCOMPARE(w.Menu()->pos(), w.mapToGlobal(QPoint(38, 39)));
+    w.Menu()->hide();
     f.Settle();
     QCOMPARE(f.Box()->Components().size(), size_t(1)); // opening it created nothing
 }
@@ -236,10 +242,11 @@ void TestMainWindow::startsWithBinInCorner()
     QVERIFY(bin);
     QCOMPARE(Place(bin), QPoint(440, 223));
     QCOMPARE(Place(bin), Corner(f, bin));
-    QVERIFY(bin->Widget()->isVisible());
+    QVERIFY(bin->Visible());
+    QCOMPARE(f.ShownAt(QPoint(490, 283)), Ctl(bin));
     // Flush in the corner: no scroll bar is needed for it.
-    QCOMPARE(f.Box()->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(f.Box()->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(f.View()->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(f.View()->verticalScrollBar()->maximum(), 0);
     QVERIFY(f.Messages.isEmpty());
 }
 
@@ -256,37 +263,36 @@ void TestMainWindow::commandCreatesItem()
     const Command &c = Commands[row];
     BenchFixture f;
     // Something already lies at the place where new items go.
-    f.Form().CMPaper->trigger();
+    f.Action("CMPaper")->trigger();
     QCOMPARE(f.Box()->Components().size(), size_t(2));
 
-    (f.Form().*c.Action)->trigger();
+    f.Action(c.Action)->trigger();
 
     QCOMPARE(f.Box()->Components().size(), size_t(3));
     TGraphicControl *item = f.Box()->Components().back();
     QVERIFY(c.IsRightClass(item));
     QCOMPARE(item->Owner(), f.Box());
-    QCOMPARE(item->Widget()->parentWidget(), f.Box()->Content());
-    QVERIFY(item->Widget()->isVisible());
+    QCOMPARE(item->Parent(), f.Box());
+    QVERIFY(item->Visible());
     QCOMPARE(Place(item), QPoint(1, 1));
-    QCOMPARE(ShownAt(f, QPoint(3, 3)), item->Widget()); // on top of the earlier paper
+    QCOMPARE(f.ShownAt(QPoint(3, 3)), Ctl(item)); // on top of the earlier paper
     QVERIFY(f.Messages.isEmpty());
 }
 
 void TestMainWindow::clearingEmptyBench()
 {
     BenchFixture f;
-    const QPointer<TScrollBox> oldBox = f.Box();
-    const QPointer<QWidget> oldBin = f.Bin()->Widget();
+    const size_t boxes = TScrollBox::All().size();
 
-    ClickButton(f, f.Form().CleanSB, QPoint(17, 17));
+    ClickButton(f, f.Win().Button("CleanSB"), QPoint(17, 17));
     f.Settle();
 
-    QVERIFY(oldBox.isNull());
-    QVERIFY(oldBin.isNull());
+    // The old workbench is gone (a new one may reuse its address).
+    QCOMPARE(TScrollBox::All().size(), boxes);
     QVERIFY(f.Box());
-    QCOMPARE(f.Box()->parentWidget(), &f.Form());
-    QVERIFY(f.Box()->isVisible());
-    QCOMPARE(f.Box()->geometry(), QRect(36, 0, 540, 343));
+    QCOMPARE(f.View()->Box(), f.Box());
+    QVERIFY(f.View()->isVisible());
+    QCOMPARE(f.View()->geometry(), QRect(36, 0, 540, 343));
     QCOMPARE(f.Box()->Components().size(), size_t(1));
     TWastesBox *bin = f.Bin();
     QVERIFY(bin);
@@ -316,9 +322,7 @@ void TestMainWindow::clearingStopsSoundFirstAndLeavesNothing()
     QCOMPARE(Timers::Count(), timersBefore + 3);
     QVERIFY(Sound::Playing());
     const qsizetype before = f.Sounds.size();
-    std::vector<QPointer<QWidget>> widgets;
-    for (TGraphicControl *c : f.Box()->Components())
-        widgets.emplace_back(c->Widget());
+    QCOMPARE(DestructionMarker::Alive, 2);
 
     f.Form().CleanSBClick();
     f.Settle();
@@ -333,8 +337,7 @@ void TestMainWindow::clearingStopsSoundFirstAndLeavesNothing()
     QVERIFY(!Sound::Playing());
 
     QCOMPARE(Timers::Count(), timersBefore);
-    for (const QPointer<QWidget> &w : widgets)
-        QVERIFY(w.isNull());
+    QCOMPARE(DestructionMarker::Alive, 0);
     QCOMPARE(f.Box()->Components().size(), size_t(1));
     QVERIFY(f.Bin());
 
@@ -349,18 +352,18 @@ void TestMainWindow::clearingStopsSoundFirstAndLeavesNothing()
 void TestMainWindow::commandsAfterClearing()
 {
     BenchFixture f;
-    f.Form().CMCopper->trigger();
+    f.Action("CMCopper")->trigger();
     f.Form().CleanSBClick();
     f.Settle();
     TScrollBox *box = f.Box();
 
     std::vector<TGraphicControl *> made;
-    for (QAction *a : {f.Form().CMPaper, f.Form().CMBunsen, f.Form().CMIron, f.Form().ZincLab, f.Form().CMRuler}) {
+    for (QAction *a : {f.Action("CMPaper"), f.Action("CMBunsen"), f.Action("CMIron"), f.Action("ZincLab"), f.Action("CMRuler")}) {
         a->trigger();
         TGraphicControl *item = box->Components().back();
         QCOMPARE(item->Owner(), box);
         QCOMPARE(Place(item), QPoint(1, 1));
-        QCOMPARE(ShownAt(f, QPoint(2, 2)), item->Widget()); // on top of all before it
+        QCOMPARE(f.ShownAt(QPoint(2, 2)), Ctl(item)); // on top of all before it
         made.push_back(item);
     }
     QCOMPARE(box->Components().size(), made.size() + 1);
@@ -373,9 +376,9 @@ void TestMainWindow::binPlaceComputedOnlyAtSetup()
     TWastesBox *bin = f.Bin();
     const QPoint first = Place(bin);
 
-    f.Form().resize(700, 450);
+    f.Win().resize(700, 450);
     f.Settle();
-    QCOMPARE(f.Box()->size(), QSize(664, 450));
+    QCOMPARE(f.View()->size(), QSize(664, 450));
     QCOMPARE(Place(bin), first);
 
     f.Form().CleanSBClick();
@@ -384,11 +387,11 @@ void TestMainWindow::binPlaceComputedOnlyAtSetup()
     QCOMPARE(Place(bin), QPoint(664 - 100, 450 - 120));
 
     // Shrunk, the window keeps the bin where it was and scrolls to it.
-    f.Form().resize(400, 250);
+    f.Win().resize(400, 250);
     f.Settle();
     QCOMPARE(Place(bin), QPoint(564, 330));
-    QVERIFY(f.Box()->horizontalScrollBar()->maximum() > 0);
-    QVERIFY(f.Box()->verticalScrollBar()->maximum() > 0);
+    QVERIFY(f.View()->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(f.View()->verticalScrollBar()->maximum() > 0);
 }
 
 void TestMainWindow::binWithoutPictureStillInCorner()

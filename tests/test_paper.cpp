@@ -23,14 +23,14 @@ constexpr QRgb Blue = 0xFF0000FFu;
 
 bool BlueAt(const TPaper *paper, int x, int y)
 {
-    return (paper->FBitmap->Image().pixel(x, y) | 0xFF000000u) == Blue;
+    return (ToQImage(paper->FBitmap->Image()).pixel(x, y) | 0xFF000000u) == Blue;
 }
 
 // Whether any pixel of the picture's columns [x0, x1] is blue.
 bool BlueInColumns(const TPaper *paper, int x0, int x1)
 {
     for (int x = x0; x <= x1; ++x)
-        for (int y = 0; y < paper->FBitmap->Image().height(); ++y)
+        for (int y = 0; y < ToQImage(paper->FBitmap->Image()).height(); ++y)
             if (BlueAt(paper, x, y))
                 return true;
     return false;

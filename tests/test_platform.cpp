@@ -22,9 +22,9 @@ namespace {
 
 const ItemClass ProbeClass{"CopperLabel", 1, Transparency::Opaque, nullptr, "Probe image not loaded",
                            /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ false,
-                           /*AnswersRecall*/ true, /*AcceptsDrops*/ true};
+                           /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Takes};
 const ItemClass DeafProbeClass{"CopperLabel", 1, Transparency::Opaque, nullptr, "Probe image not loaded",
-                               false, false, /*AnswersRecall*/ false, true};
+                               false, false, /*AnswersRecall*/ false, true, BinRule::Takes};
 
 // A bench item that writes down what the platform tells it, and takes drops
 // only when told to.
@@ -109,12 +109,6 @@ QPoint Center(const TGraphicControl *c)
 TRect Whole(const TGraphicControl *c)
 {
     return TRect{0, 0, c->Width(), c->Height()};
-}
-
-// The item widget that shows at a point of the workbench, if any.
-QWidget *ShownAt(BenchFixture &f, QPoint benchPoint)
-{
-    return f.Box()->Content()->childAt(benchPoint);
 }
 
 } // namespace
@@ -440,12 +434,11 @@ void TestPlatform::leftMoveKeepsGrabbedPoint()
         f.Move(pointer);
         QCOMPARE(f.At(item, grab), pointer);
     }
-    // Released straight at the item's widget, so that no pointer movement
-    // comes first: the release alone makes the final step. The window then
-    // hears of the release too, and the move is over by then.
+    // Released straight at the workbench, so that no pointer movement comes
+    // first: the release alone makes the final step. The window then hears
+    // of the release too, and the move is over by then.
     pointer += QPoint(4, -6);
-    QTest::mouseRelease(item->Widget(), Qt::LeftButton, Qt::NoModifier, item->Widget()->mapFrom(&f.Form(), pointer));
-    f.Release(Qt::LeftButton, pointer);
+    ReleaseAway(f, item, pointer);
     QCOMPARE(f.At(item, grab), pointer);
     QCOMPARE(item->Left(), 100 + 7 - 20 + 33 + 4);
     QCOMPARE(item->Top(), 20 + 3 + 15 + 41 - 6);
@@ -509,14 +502,14 @@ void TestPlatform::leftPressBringsToFront()
     auto *older = f.Add<TCopperLabel>(100, 100);
     auto *newer = f.Add<TIronLabel>(120, 110);
     const QPoint overlap(130, 115);
-    QCOMPARE(ShownAt(f, overlap), newer->Widget());
+    QCOMPARE(f.ShownAt(overlap), Ctl(newer));
 
     f.Click(Qt::LeftButton, f.At(older, 2, 2));
-    QCOMPARE(ShownAt(f, overlap), older->Widget());
+    QCOMPARE(f.ShownAt(overlap), Ctl(older));
     QCOMPARE(older->Left(), 100); // a click is no move
 
     f.Click(Qt::LeftButton, f.At(newer, 40, 20));
-    QCOMPARE(ShownAt(f, overlap), newer->Widget());
+    QCOMPARE(f.ShownAt(overlap), Ctl(newer));
 }
 
 void TestPlatform::paperGoesToBack()
@@ -525,16 +518,15 @@ void TestPlatform::paperGoesToBack()
     auto *label = f.Add<TCopperLabel>(60, 60);
     auto *rod = f.Add<TCopper>(240, 10);
     auto *paper = f.Add<TPaper>(1, 1);
-    QCOMPARE(ShownAt(f, QPoint(70, 70)), paper->Widget());
-    QCOMPARE(ShownAt(f, QPoint(245, 50)), paper->Widget());
+    QCOMPARE(f.ShownAt(QPoint(70, 70)), Ctl(paper));
+    QCOMPARE(f.ShownAt(QPoint(245, 50)), Ctl(paper));
 
     f.Click(Qt::LeftButton, f.At(paper, 150, 120));
 
-    QCOMPARE(ShownAt(f, QPoint(70, 70)), label->Widget());
-    QCOMPARE(ShownAt(f, QPoint(245, 50)), rod->Widget());
+    QCOMPARE(f.ShownAt(QPoint(70, 70)), Ctl(label));
+    QCOMPARE(f.ShownAt(QPoint(245, 50)), Ctl(rod));
     // Beneath every other item, the bin included.
-    const QObjectList stack = f.Box()->Content()->children();
-    QCOMPARE(stack.indexOf(paper->Widget()), 0);
+    QCOMPARE(f.Box()->ZOrder().front(), Ctl(paper));
 }
 
 void TestPlatform::movingBeyondEdgeGrowsScrollRange_data()
@@ -551,7 +543,7 @@ void TestPlatform::movingBeyondEdgeGrowsScrollRange()
     QFETCH(QPoint, by);
     QFETCH(bool, horizontal);
     BenchFixture f;
-    QScrollBar *bar = horizontal ? f.Box()->horizontalScrollBar() : f.Box()->verticalScrollBar();
+    QScrollBar *bar = horizontal ? f.View()->horizontalScrollBar() : f.View()->verticalScrollBar();
     QCOMPARE(bar->maximum(), 0);
     auto *label = f.Add<TCopperLabel>(100, 20);
 
@@ -560,8 +552,8 @@ void TestPlatform::movingBeyondEdgeGrowsScrollRange()
 
     QCOMPARE(label->Left(), 100 + by.x());
     QCOMPARE(label->Top(), 20 + by.y());
-    const int overhang = horizontal ? label->Left() + label->Width() - f.Box()->viewport()->width()
-                                    : label->Top() + label->Height() - f.Box()->viewport()->height();
+    const int overhang = horizontal ? label->Left() + label->Width() - f.View()->viewport()->width()
+                                    : label->Top() + label->Height() - f.View()->viewport()->height();
     QVERIFY2(overhang > 0, "the label should lie beyond the edge");
     QCOMPARE(bar->maximum(), overhang);
 
@@ -622,10 +614,9 @@ void TestPlatform::missingPicture()
 
     // ...and deleted on the bin, without a further word.
     if (kind != "wastebox") {
-        const QPointer<QWidget> widget = item->Widget();
         f.RightDragOnto(item, QPoint(32, 32), bin, Center(bin));
         f.Settle();
-        QVERIFY(widget.isNull());
+        QVERIFY(!f.Holds(item));
         QCOMPARE(f.Box()->Components().size(), size_t(1));
         QCOMPARE(f.Bin(), bin);
     }

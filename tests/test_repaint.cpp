@@ -12,12 +12,11 @@
 #include "support/bench_fixture.h"
 
 #include <QPaintEvent>
-#include <QPointer>
 #include <algorithm>
 #include <map>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -128,25 +127,26 @@ private slots:
             f.Advance(change == Change::FlameFrame ? TBunsen::FlameInterval : TSmallClock::TickInterval);
         f.Settle();
 
-        const QWidget *content = f.Box()->Content();
-        QVERIFY2(log.Count(changing->Widget()) >= 1, "the changed item was not repainted");
-        QCOMPARE(log.Count(far->Widget()), 0);
-        QCOMPARE(log.Count(label->Widget()), 0);
-        QCOMPARE(log.Count(paper->Widget()), 0);
-        // Under a see-through item the workbench shows through, so its
-        // background is painted again there, and only there.
-        const QRegion outside = log.Region(content) - changing->BoundsRect();
+        // Only the workbench's viewport is painted, and only over the item.
+        QWidget *viewport = f.View()->viewport();
+        auto shownRect = [&f](const TGraphicControl *c) {
+            return QRect(f.View()->FromContent(c->Left(), c->Top()), QSize(c->Width(), c->Height()));
+        };
+        const QRegion painted = log.Region(viewport);
+        QVERIFY2(painted.intersects(shownRect(changing)), "the changed item was not repainted");
+        for (const TGraphicControl *bystander : {static_cast<const TGraphicControl *>(far), Ctl(label), Ctl(paper)})
+            QVERIFY(!painted.intersects(shownRect(bystander)));
+        const QRegion outside = painted - shownRect(changing);
         QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("workbench painted outside the item: %1 rectangles, bounding %2,%3 %4x%5")
                                                    .arg(outside.rectCount())
                                                    .arg(outside.boundingRect().x())
                                                    .arg(outside.boundingRect().y())
                                                    .arg(outside.boundingRect().width())
                                                    .arg(outside.boundingRect().height())));
-        // Nothing but the item and the workbench under it: not the window,
-        // the tool strip or the scrolling area's frame.
+        // Nothing but the workbench: not the window, the tool strip or the
+        // scrolling area's frame.
         for (const auto &[w, n] : log.Events)
-            QVERIFY2(w == changing->Widget() || w == content, qPrintable(log.Widgets().join(QStringLiteral(", "))));
-        QVERIFY(log.Region(changing->Widget()).boundingRect().width() <= changing->Width());
+            QVERIFY2(w == viewport, qPrintable(log.Widgets().join(QStringLiteral(", "))));
 
         if (change == Change::BinLid) {
             f.KeyEscape();

@@ -95,7 +95,7 @@ private slots:
         QFETCH(QString, resource);
         QFETCH(QString, message);
         BenchFixture f;
-        TBitmap::SetUnavailableForTesting({resource});
+        TBitmap::SetUnavailableForTesting({resource.toStdString()});
         TRod *rod = AddRod(f, kind);
         QCOMPARE(f.Messages, QStringList{message});
         QVERIFY(!rod->FBitmap);

@@ -9,13 +9,12 @@
 
 #include <QGuiApplication>
 #include <QHelpEvent>
-#include <QPointer>
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -56,9 +55,9 @@ private slots:
     void pictureIsTheScale()
     {
         TBitmap picture;
-        QVERIFY(picture.LoadFromResourceName(QStringLiteral("Ruler")));
+        QVERIFY(picture.LoadFromResourceName("Ruler"));
         QCOMPARE(QSize(picture.Width(), picture.Height()), QSize(30, 170));
-        const QImage img = picture.Image();
+        const QImage img = ToQImage(picture.Image());
 
         // The patch of each number: rows of its mark +- 4, columns 7..15.
         QList<QImage> numbers;
@@ -102,10 +101,10 @@ private slots:
         }
 
         // The item carries the same picture, see-through white.
-        fx->Form().CMRuler->trigger();
+        fx->Action("CMRuler")->trigger();
         TRuler *ruler = fx->Items<TRuler>().front();
         QVERIFY(ruler->FBitmap);
-        QCOMPARE(ruler->FBitmap->Image().convertToFormat(QImage::Format_RGB32), img.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(ToQImage(ruler->FBitmap->Image()).convertToFormat(QImage::Format_RGB32), img.convertToFormat(QImage::Format_RGB32));
         QVERIFY(ruler->FBitmap->Transparent());
         QCOMPARE(ruler->FBitmap->TransparentColor(), White);
     }
@@ -131,7 +130,7 @@ private slots:
         const QImage before = fx->Grab();
         TRuler *ruler = fx->Add<TRuler>(rulerAt.x(), rulerAt.y());
         const QImage after = fx->Grab();
-        const QImage picture = ruler->FBitmap->Image();
+        const QImage picture = ToQImage(ruler->FBitmap->Image());
 
         int colourShown = 0;
         for (int y = 0; y < ruler->Height(); ++y)
@@ -152,14 +151,14 @@ private slots:
         QCOMPARE(fx->ShownPixel(ruler, 22, 20), Black); // long mark
         QCOMPARE(fx->ShownPixel(ruler, 25, 14), Black); // short mark
         QCOMPARE(fx->ShownPixel(ruler, 22, 14), colour); // left of a short mark
-        QCOMPARE(fx->Box()->ControlAtGlobal(ruler->Widget()->mapToGlobal(QPoint(22, 15))), ruler);
-        QVERIFY(under->Widget()->isVisible());
+        QCOMPARE(fx->ShownAt(ruler, QPoint(22, 15)), ruler);
+        QVERIFY(under->Visible());
     }
 
     void menuCreatesRulerWithHint()
     {
-        fx->Form().CMRuler->trigger();
-        fx->Form().CMRuler->trigger();
+        fx->Action("CMRuler")->trigger();
+        fx->Action("CMRuler")->trigger();
         const auto rulers = fx->Items<TRuler>();
         QCOMPARE(rulers.size(), size_t(2));
         for (TRuler *r : rulers) {
@@ -169,14 +168,10 @@ private slots:
             QVERIFY(r->ShowHint());
         }
         QVERIFY(fx->Messages.isEmpty());
-        QCOMPARE(fx->Box()->ControlAtGlobal(rulers[0]->Widget()->mapToGlobal(QPoint(15, 50))), rulers[1]);
+        QCOMPARE(fx->ShownAt(rulers[0], QPoint(15, 50)), rulers[1]);
 
         // Resting the pointer on it shows the hint.
-        QWidget *w = rulers[1]->Widget();
-        QHelpEvent help(QEvent::ToolTip, QPoint(15, 50), w->mapToGlobal(QPoint(15, 50)));
-        QApplication::sendEvent(w, &help);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("Χάρακας"));
+        QCOMPARE(fx->HintAt(rulers[1], QPoint(15, 50)), QStringLiteral("Χάρακας"));
     }
 
     void recallReturnsToHomeSavedAtRightPress()
@@ -211,13 +206,13 @@ private slots:
     {
         TRuler *ruler = fx->Add<TRuler>(60, 40);
         TCopper *rod = fx->Add<TCopper>(70, 60); // over the ruler
-        QCOMPARE(fx->Box()->ControlAtGlobal(ruler->Widget()->mapToGlobal(QPoint(15, 50))), rod);
+        QCOMPARE(fx->ShownAt(ruler, QPoint(15, 50)), rod);
 
         const QPoint from = fx->At(ruler, 5, 10);
         fx->Press(Qt::LeftButton, from);
         QVERIFY(ruler->FDragging);
         // The press lifts the ruler above the rod.
-        QCOMPARE(fx->Box()->ControlAtGlobal(ruler->Widget()->mapToGlobal(QPoint(15, 50))), ruler);
+        QCOMPARE(fx->ShownAt(ruler, QPoint(15, 50)), ruler);
         fx->Move(from + QPoint(20, 10));
         QCOMPARE(Pos(ruler), QPoint(80, 50));
 
@@ -239,11 +234,10 @@ private slots:
     {
         TRuler *keep = fx->Add<TRuler>(20, 20);
         TRuler *ruler = fx->Add<TRuler>(200, 40);
-        QPointer<QWidget> shown(ruler->Widget());
         fx->RightDragOnto(ruler, QPoint(15, 50), fx->Bin(), QPoint(50, 60));
         fx->Settle();
         QCOMPARE(fx->Items<TRuler>(), std::vector<TRuler *>{keep});
-        QVERIFY(shown.isNull());
+        QVERIFY(!fx->Holds(ruler));
         QVERIFY(fx->Messages.isEmpty());
         QCOMPARE(Pos(keep), QPoint(20, 20));
         QVERIFY(fx->Bin());
@@ -270,8 +264,8 @@ private slots:
 
     void withoutPictureIsPlainRectangle()
     {
-        TBitmap::SetUnavailableForTesting({QStringLiteral("RULER")});
-        fx->Form().CMRuler->trigger();
+        TBitmap::SetUnavailableForTesting({"RULER"});
+        fx->Action("CMRuler")->trigger();
         QCOMPARE(fx->Messages, QStringList{QStringLiteral("Ruler image not loaded")});
         TRuler *ruler = fx->Items<TRuler>().front();
         QCOMPARE(QSize(ruler->Width(), ruler->Height()), QSize(64, 64));

@@ -8,12 +8,11 @@
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
 
-#include <QPointer>
 #include <QtTest>
 #include <memory>
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -62,15 +61,15 @@ private slots:
 
     void menuCreatesReadyStopwatch()
     {
-        fx->Form().CMClock->trigger();
+        fx->Action("CMClock")->trigger();
         const auto clocks = fx->Items<TSmallClock>();
         QCOMPARE(clocks.size(), size_t(1));
         TSmallClock *c = clocks.front();
         QCOMPARE(QPoint(c->Left(), c->Top()), QPoint(1, 1));
         QCOMPARE(QSize(c->Width(), c->Height()), QSize(40, 40));
         QVERIFY(c->FReady && !c->FRunning && !c->FStopped);
-        QVERIFY(c->Hint().isEmpty());
-        QVERIFY(c->Widget()->toolTip().isEmpty());
+        QVERIFY(c->Hint().empty());
+        QVERIFY(fx->HintAt(c, QPoint(20, 20)).isEmpty());
         QCOMPARE(ButtonColour(c), Green);
         QVERIFY(fx->Messages.isEmpty());
 
@@ -279,8 +278,7 @@ private slots:
         for (const Hover &h : hovers) {
             fx->Move(fx->At(c, h.at));
             QCOMPARE(c->Cursor(), h.cursor);
-            QCOMPARE(c->Widget()->cursor().shape(),
-                     h.cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            QCOMPARE(fx->Cursor(), h.cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
 
         // During a move the test is made at the pointer's point in the
@@ -317,14 +315,13 @@ private slots:
         fx->Advance(500);
         QCOMPARE(Timers::Count(), timers + (clicks == 1 ? 1 : 0));
 
-        QPointer<QWidget> shown(c->Widget());
         TWastesBox *bin = fx->Bin();
         QVERIFY(bin);
         fx->RightDragOnto(c, FacePoint, bin, QPoint(50, 60));
         fx->Settle();
 
         QVERIFY(fx->Items<TSmallClock>().empty());
-        QVERIFY(shown.isNull());
+        QVERIFY(!fx->Holds(c));
         QCOMPARE(Timers::Count(), timers);
         QVERIFY(fx->Messages.isEmpty());
         // No tick may reach the destroyed stopwatch.
@@ -440,8 +437,8 @@ private slots:
 
     void withoutPictureStillSteps()
     {
-        TBitmap::SetUnavailableForTesting({QStringLiteral("SMALLCLOCK")});
-        fx->Form().CMClock->trigger();
+        TBitmap::SetUnavailableForTesting({"SMALLCLOCK"});
+        fx->Action("CMClock")->trigger();
         QCOMPARE(fx->Messages, QStringList{QStringLiteral("SmallClock image not loaded")});
         TSmallClock *c = fx->Items<TSmallClock>().front();
         QVERIFY(!c->FBitmap);

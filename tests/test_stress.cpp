@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/invariants.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(); // from the sanitiz
 #endif
 
 using namespace kalorix;
-using kalorix::test::BenchFixture;
+using namespace kalorix::test;
 
 namespace {
 
@@ -102,27 +103,27 @@ QString Describe(const TGraphicControl *c)
 
 struct Command {
     const char *Name;
-    QAction *TKalorixForm::*Action;
+    const char *Action;
     int Weight; // apparatus for the experiment comes up more often than the aids
 };
 
 const Command Commands[] = {
-    {"paper", &TKalorixForm::CMPaper, 4},
-    {"burner", &TKalorixForm::CMBunsen, 6},
-    {"stopwatch", &TKalorixForm::CMClock, 2},
-    {"ruler", &TKalorixForm::CMRuler, 1},
-    {"aluminium rod", &TKalorixForm::CMAluminium, 2},
-    {"iron rod", &TKalorixForm::CMIron, 2},
-    {"copper rod", &TKalorixForm::CMCopper, 2},
-    {"glass rod", &TKalorixForm::CMGlass, 3},
-    {"zinc rod", &TKalorixForm::CMZinc, 2},
-    {"graphite rod", &TKalorixForm::CMCarbon, 2},
-    {"aluminium label", &TKalorixForm::AluminiumLab, 1},
-    {"iron label", &TKalorixForm::IronLab, 1},
-    {"copper label", &TKalorixForm::CopperLab, 1},
-    {"zinc label", &TKalorixForm::ZincLab, 1},
-    {"glass label", &TKalorixForm::GlassLab, 1},
-    {"graphite label", &TKalorixForm::CarbonLab, 1},
+    {"paper", "CMPaper", 4},
+    {"burner", "CMBunsen", 6},
+    {"stopwatch", "CMClock", 2},
+    {"ruler", "CMRuler", 1},
+    {"aluminium rod", "CMAluminium", 2},
+    {"iron rod", "CMIron", 2},
+    {"copper rod", "CMCopper", 2},
+    {"glass rod", "CMGlass", 3},
+    {"zinc rod", "CMZinc", 2},
+    {"graphite rod", "CMCarbon", 2},
+    {"aluminium label", "AluminiumLab", 1},
+    {"iron label", "IronLab", 1},
+    {"copper label", "CopperLab", 1},
+    {"zinc label", "ZincLab", 1},
+    {"glass label", "GlassLab", 1},
+    {"graphite label", "CarbonLab", 1},
 };
 
 struct Broken {
@@ -146,9 +147,9 @@ public:
                     menu->close();
         });
         Dismiss.start();
-        F.Form().setUpdatesEnabled(false);
+        F.Win().setUpdatesEnabled(false);
     }
-    ~Session() { F.Form().setUpdatesEnabled(true); }
+    ~Session() { F.Win().setUpdatesEnabled(true); }
 
     // Returns an empty string, or what broke with the events that led there.
     QString Run()
@@ -189,7 +190,7 @@ private:
 
     size_t Standing() const { return Of<TRod>([](TRod *r) { return r->FPaper != nullptr; }).size(); }
 
-    QSize WindowSize() const { return F.Form().size(); }
+    QSize WindowSize() const { return F.Win().size(); }
 
     // Qt Test takes (0, 0) for "the middle of the window".
     static QPoint Real(QPoint p) { return p.isNull() ? QPoint(-1, 0) : p; }
@@ -253,9 +254,9 @@ private:
         if (Done % 64 == 0) {
             // Painting after every event would cost most of the time; the
             // bench is painted every so many events instead.
-            F.Form().setUpdatesEnabled(true);
+            F.Win().setUpdatesEnabled(true);
             BenchFixture::Settle();
-            F.Form().setUpdatesEnabled(false);
+            F.Win().setUpdatesEnabled(false);
             F.Sounds.clear(); // only the channel's state matters here
         }
         const QString why = Check();
@@ -270,8 +271,8 @@ private:
     // clicked on purpose.
     QPoint OffChrome(QPoint p)
     {
-        TKalorixForm &w = F.Form();
-        QWidget *viewport = F.Box()->viewport();
+        qt::FormWindow &w = F.Win();
+        QWidget *viewport = F.View()->viewport();
         const QRect bench(viewport->mapTo(&w, QPoint(0, 0)), viewport->size());
         if (w.rect().contains(p) && !bench.contains(p))
             return {-1 - Rand(40), p.y()};
@@ -324,7 +325,7 @@ private:
         int roll = Rand(total);
         for (const Command &c : Commands) {
             if ((roll -= c.Weight) < 0) {
-                Event(QStringLiteral("menu: %1").arg(QLatin1String(c.Name)), [&] { (F.Form().*c.Action)->trigger(); });
+                Event(QStringLiteral("menu: %1").arg(QLatin1String(c.Name)), [&] { F.Action(c.Action)->trigger(); });
                 return;
             }
         }
@@ -335,7 +336,8 @@ private:
         if (Chance(50)) {
             Event(QStringLiteral("broom"), [&] { F.Form().CleanSBClick(); });
         } else {
-            const QPoint p = F.Form().CleanSB->mapTo(&F.Form(), F.Form().CleanSB->rect().center());
+            QToolButton *broom = F.Win().Button("CleanSB");
+            const QPoint p = broom->mapTo(&F.Win(), broom->rect().center());
             Press(Qt::LeftButton, p, true);
             Release(Qt::LeftButton, p);
         }
@@ -519,106 +521,9 @@ private:
 
     QString Check()
     {
-        const auto &items = All();
-        const std::set<const TGraphicControl *> alive(items.begin(), items.end());
-        int bins = 0, timers = 0;
-        bool burning = false;
-        const qint64 now = Timers::NowMs();
-        std::map<const TRod *, std::pair<const TTimer *, qint64>> seen;
-
         if (!F.Messages.isEmpty())
             return QStringLiteral("unexpected message \"%1\"").arg(F.Messages.join(QStringLiteral("\", \"")));
-        if (F.Form().findChildren<TScrollBox *>(Qt::FindDirectChildrenOnly).size() != 1)
-            return QStringLiteral("more than one workbench");
-
-        for (size_t n = 0; n < items.size(); ++n) {
-            const TGraphicControl *c = items[n];
-            const QString who = QStringLiteral("%1 #%2").arg(Describe(c)).arg(n);
-            if (!c->Widget() || c->Widget()->parentWidget() != F.Box()->Content() || c->Widget()->isHidden())
-                return who + QStringLiteral(" is not shown on the workbench");
-
-            if (dynamic_cast<const TWastesBox *>(c)) {
-                ++bins;
-            } else if (auto *rod = dynamic_cast<const TRod *>(c)) {
-                if ((rod->FPaper == nullptr) != (rod->FSlot == 0) || rod->FSlot < 0 || rod->FSlot > SlotCount)
-                    return who + QStringLiteral(": paper and slot disagree (slot %1)").arg(rod->FSlot);
-                if (rod->FPaper) {
-                    if (!alive.count(rod->FPaper))
-                        return who + QStringLiteral(" stands on a paper that is gone");
-                    if (rod->FPaper->FSlots[static_cast<size_t>(rod->FSlot - 1)] != rod)
-                        return who + QStringLiteral(": its paper's slot %1 holds something else").arg(rod->FSlot);
-                    const Offset at = DockOffset(rod->FSlot);
-                    if (rod->Left() - rod->FPaper->Left() != at.X || rod->Top() - rod->FPaper->Top() != at.Y)
-                        return who + QStringLiteral(" has slipped out of its slot");
-                }
-                if (rod->FBunsen) {
-                    if (!rod->FPaper)
-                        return who + QStringLiteral(" has a burner but stands on no paper");
-                    if (!alive.count(rod->FBunsen))
-                        return who + QStringLiteral(" has a burner that is gone");
-                    if (rod->FBunsen->FRod != rod)
-                        return who + QStringLiteral("'s burner heats another rod");
-                }
-                if (rod->FReach < 0 || rod->FReach > RodHeat::Rows)
-                    return who + QStringLiteral(": reach %1").arg(rod->FReach);
-                if (rod->FFront < 0 || rod->FFront > RodHeat::MaxFront)
-                    return who + QStringLiteral(": front %1").arg(rod->FFront);
-                for (int i = 1; i < RodHeat::Rows; ++i)
-                    if (rod->Temp(i) < rod->Temp(i + 1))
-                        return who + QStringLiteral(": row %1 is colder than the row above").arg(i);
-                if (rod->Temp(RodHeat::Rows) < 20.0L)
-                    return who + QStringLiteral(": below 20 degrees");
-                if (!rod->FTimer) {
-                    if (rod->Temp(1) != 20.0L)
-                        return who + QStringLiteral(" is warm but has no timer to cool it");
-                } else {
-                    ++timers;
-                    // A timer is made at the moment of an event and first ticks
-                    // 100 ms later; the tick that finds the rod at 20 degrees
-                    // releases it.
-                    auto it = TimerSeen.find(rod);
-                    const qint64 since = it != TimerSeen.end() && it->second.first == rod->FTimer.get() ? it->second.second : now;
-                    seen[rod] = {rod->FTimer.get(), since};
-                    if (rod->Temp(1) == 20.0L && now - since >= 100)
-                        return who + QStringLiteral(" keeps its timer at 20 degrees (heated: %1)").arg(rod->FHeated);
-                }
-            } else if (auto *b = dynamic_cast<const TBunsen *>(c)) {
-                if (b->FFrame < 1 || b->FFrame > 4)
-                    return who + QStringLiteral(": frame %1").arg(b->FFrame);
-                if ((b->FTimer != nullptr) != b->FLit)
-                    return who + QStringLiteral(": lit %1 but timer %2").arg(b->FLit).arg(b->FTimer != nullptr);
-                timers += b->FTimer ? 1 : 0;
-                burning = burning || b->FLit;
-                if (b->FRod && (!alive.count(b->FRod) || b->FRod->FBunsen != b))
-                    return who + QStringLiteral(" heats a rod that does not know it");
-            } else if (auto *k = dynamic_cast<const TSmallClock *>(c)) {
-                if (int(k->FReady) + int(k->FRunning) + int(k->FStopped) != 1)
-                    return who + QStringLiteral(" is in no single state");
-                if ((k->FTimer != nullptr) != k->FRunning)
-                    return who + QStringLiteral(": running %1 but timer %2").arg(k->FRunning).arg(k->FTimer != nullptr);
-                timers += k->FTimer ? 1 : 0;
-            } else if (auto *p = dynamic_cast<const TPaper *>(c)) {
-                for (int i = 0; i < SlotCount; ++i) {
-                    const TRod *r = p->FSlots[static_cast<size_t>(i)];
-                    if (r && (!alive.count(r) || r->FPaper != p || r->FSlot != i + 1))
-                        return who + QStringLiteral(": slot %1 holds a rod that does not stand there").arg(i + 1);
-                }
-            }
-        }
-        TimerSeen = std::move(seen);
-
-        if (bins != 1)
-            return QStringLiteral("%1 waste bins").arg(bins);
-        if (Timers::Count() != timers)
-            return QStringLiteral("%1 timers run, the items own %2").arg(Timers::Count()).arg(timers);
-        if (Sound::Playing() && !burning)
-            return QStringLiteral("the burning sound plays with no burner lit");
-        TGraphicControl *source = DragManager::Instance().Source();
-        if (source && !alive.count(source))
-            return QStringLiteral("a drag goes on from an item that is gone");
-        if (Down == Qt::NoButton && source)
-            return QStringLiteral("a drag goes on with no button held");
-        return {};
+        return QString::fromStdString(Invariants.Check(*F.Box(), Down != Qt::NoButton));
     }
 
     BenchFixture &F;
@@ -628,7 +533,7 @@ private:
     Qt::MouseButtons Down;
     QPoint Pointer;
     QStringList History;
-    std::map<const TRod *, std::pair<const TTimer *, qint64>> TimerSeen;
+    BenchInvariants Invariants;
 };
 
 // ---- the long session's steps ----------------------------------------------

@@ -14,7 +14,6 @@
 #include "support/gestures.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QTest>
 
 using namespace kalorix;
@@ -29,7 +28,7 @@ class LidReader {
 public:
     explicit LidReader(TWastesBox *bin) : FBin(bin)
     {
-        const QImage &pic = bin->FBitmap->Image();
+        const QImage &pic = ToQImage(bin->FBitmap->Image());
         const int w = pic.width() / 2;
         for (int y = 0; y < pic.height() && FAt.x() < 0; ++y)
             for (int x = 0; x < w; ++x)
@@ -109,7 +108,7 @@ void TestWasteBox::builtWithClosedLid()
     QCOMPARE(bin->Height(), 120);
     QCOMPARE(bin->Hint(), QStringLiteral("Κάδος απορριμάτων"));
     QVERIFY(bin->ShowHint());
-    QCOMPARE(bin->Widget()->toolTip(), QStringLiteral("Κάδος απορριμάτων"));
+    QCOMPARE(f.HintAt(bin, QPoint(50, 60)), QStringLiteral("Κάδος απορριμάτων"));
     QVERIFY(!bin->FDragging);
     QVERIFY(f.Messages.isEmpty());
 
@@ -295,7 +294,6 @@ void TestWasteBox::dropDeletesItem()
     BenchItem *item = Create(f, kind, 60, 20);
     if (lit)
         static_cast<TBunsen *>(item)->SetLit(true);
-    const QPointer<QWidget> widget = item->Widget();
 
     const QPoint from = f.At(item, 5, 20);
     f.Press(Qt::RightButton, from);
@@ -305,7 +303,7 @@ void TestWasteBox::dropDeletesItem()
     f.Release(Qt::RightButton, f.At(bin, 50, 50));
     f.Settle();
 
-    QVERIFY(widget.isNull());
+    QVERIFY(!f.Holds(item));
     QCOMPARE(f.Box()->Components().size(), size_t(1));
     // The one bin is still there, where it was, with its lid shut.
     QCOMPARE(f.Bin(), bin);
@@ -390,9 +388,9 @@ void TestWasteBox::anyButtonEndsMove()
         f.Press(other, f.At(bin, grab));
     QVERIFY(!DragManager::Instance().Source()); // not even a second button drags it
 
-    // Released straight at the bin's widget, so that no pointer movement
-    // comes first: the release alone makes the final step.
-    QTest::mouseRelease(bin->Widget(), other, Qt::NoModifier, grab + QPoint(-7, 9));
+    // Released straight at the workbench, so that no pointer movement comes
+    // first: the release alone makes the final step.
+    f.DirectRelease(other, bin, grab + QPoint(-7, 9));
     QVERIFY(!bin->FDragging);
     QCOMPARE(bin->Left(), place.x() - 107);
     QCOMPARE(bin->Top(), place.y() - 71);

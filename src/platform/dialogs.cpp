@@ -5,9 +5,9 @@
 namespace kalorix {
 
 namespace {
-std::vector<std::string> *&Sink()
+std::function<void(const std::string &)> &Sink()
 {
-    static std::vector<std::string> *sink = nullptr;
+    static std::function<void(const std::string &)> sink;
     return sink;
 }
 } // namespace
@@ -15,15 +15,15 @@ std::vector<std::string> *&Sink()
 void ShowMessage(const std::string &text)
 {
     if (Sink()) {
-        Sink()->push_back(text);
+        Sink()(text);
         return;
     }
     Backend().ShowMessage(text);
 }
 
-void RecordMessagesForTesting(std::vector<std::string> *sink)
+void RecordMessagesForTesting(std::function<void(const std::string &)> sink)
 {
-    Sink() = sink;
+    Sink() = std::move(sink);
 }
 
 } // namespace kalorix

@@ -1,13 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace kalorix {
 
 // A plain modal message box with an OK button.
 void ShowMessage(const std::string &text);
 
-// Test seam: messages are appended here instead of being shown (nullptr: shown).
-void RecordMessagesForTesting(std::vector<std::string> *sink);
+// Test seam: messages go here instead of being shown (empty: shown).
+void RecordMessagesForTesting(std::function<void(const std::string &)> sink);
 
 } // namespace kalorix

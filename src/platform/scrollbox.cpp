@@ -144,21 +144,36 @@ int TScrollBox::ContentHeight()
     return FContentHeight;
 }
 
+int TScrollBox::ItemsRight()
+{
+    UpdateRange();
+    return FItemsRight;
+}
+
+int TScrollBox::ItemsBottom()
+{
+    UpdateRange();
+    return FItemsBottom;
+}
+
 void TScrollBox::UpdateRange()
 {
     if (!FRangeDue)
         return;
     FRangeDue = false;
-    // Grow on the right and bottom only, never below the visible area.
-    int right = FViewWidth, bottom = FViewHeight;
+    int right = 0, bottom = 0;
     for (TGraphicControl *c : FZOrder) {
         right = std::max(right, c->Left() + c->Width());
         bottom = std::max(bottom, c->Top() + c->Height());
     }
-    if (right == FContentWidth && bottom == FContentHeight)
+    // Grow on the right and bottom only, never below the visible area.
+    const int width = std::max(right, FViewWidth), height = std::max(bottom, FViewHeight);
+    if (right == FItemsRight && bottom == FItemsBottom && width == FContentWidth && height == FContentHeight)
         return;
-    FContentWidth = right;
-    FContentHeight = bottom;
+    FItemsRight = right;
+    FItemsBottom = bottom;
+    FContentWidth = width;
+    FContentHeight = height;
     if (FView)
         FView->ContentSizeChanged();
 }

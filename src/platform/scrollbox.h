@@ -41,6 +41,9 @@ public:
     // The scroll range: every shown item, and never less than the view.
     int ContentWidth();
     int ContentHeight();
+    // How far the shown items reach right and down (0 with none).
+    int ItemsRight();
+    int ItemsBottom();
 
     // The topmost shown item whose rectangle holds the point; nullptr over
     // the bare workbench or outside the part shown.
@@ -89,6 +92,7 @@ private:
     TWorkbenchView *FView = nullptr;
     int FScrollX = 0, FScrollY = 0, FViewWidth = 0, FViewHeight = 0;
     int FContentWidth = 0, FContentHeight = 0;
+    int FItemsRight = 0, FItemsBottom = 0;
     bool FRangeDue = true;
     bool FDestroying = false;
     TGraphicControl *FCapture = nullptr;

@@ -7,7 +7,7 @@ namespace kalorix {
 namespace {
 
 struct Channel {
-    std::vector<std::string> *Recorder = nullptr;
+    std::function<void(const std::string &)> Recorder;
     std::string Current;
     bool Playing = false;
 };
@@ -25,7 +25,7 @@ bool PlaySound(const std::string &fileName, unsigned flags)
     Channel &ch = TheChannel();
     const bool loop = flags & SND_LOOP;
     if (ch.Recorder)
-        ch.Recorder->push_back(fileName.empty() ? "stop" : "play " + fileName + (loop ? " loop" : ""));
+        ch.Recorder(fileName.empty() ? "stop" : "play " + fileName + (loop ? " loop" : ""));
     else
         Backend().StopSound();
     ch.Playing = false;
@@ -52,9 +52,9 @@ std::string Current()
     return TheChannel().Current;
 }
 
-void RecordForTesting(std::vector<std::string> *sink)
+void RecordForTesting(std::function<void(const std::string &)> sink)
 {
-    TheChannel().Recorder = sink;
+    TheChannel().Recorder = std::move(sink);
 }
 
 } // namespace Sound

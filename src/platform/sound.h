@@ -3,8 +3,8 @@
 // loop if asked, until the next sound or a stop. A file that is missing or
 // unplayable, or a machine without sound, plays nothing.
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace kalorix {
 
@@ -20,8 +20,8 @@ namespace Sound {
 bool Playing();
 std::string Current();
 // Test seam: calls are recorded here ("play burn.wav loop", "stop") instead of
-// reaching the audio system (nullptr: played).
-void RecordForTesting(std::vector<std::string> *sink);
+// reaching the audio system (empty: played).
+void RecordForTesting(std::function<void(const std::string &)> sink);
 } // namespace Sound
 
 } // namespace kalorix

@@ -2,40 +2,64 @@
 
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace kalorix::test {
 
+void UseQtBackend()
+{
+    static qt::QtBackend *backend = [] {
+        auto *b = new qt::QtBackend; // lives as long as the test program
+        SetBackend(b);
+        return b;
+    }();
+    (void)backend;
+}
+
+QImage ToQImage(const TImage &img)
+{
+    QImage q(img.Width(), img.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < img.Height(); ++y)
+        std::copy_n(img.Line(y), img.Width(), reinterpret_cast<QRgb *>(q.scanLine(y)));
+    return q;
+}
+
 BenchFixture::BenchFixture()
 {
+    UseQtBackend();
     Timers::UseVirtualTime(true);
     Timers::SetAvailableForTesting(-1);
     TBitmap::SetUnavailableForTesting({});
-    RecordMessagesForTesting(&Messages);
-    Sound::RecordForTesting(&Sounds);
+    RecordMessagesForTesting([this](const std::string &m) { Messages.append(QString::fromStdString(m)); });
+    Sound::RecordForTesting([this](const std::string &s) { Sounds.append(QString::fromStdString(s)); });
     FForm = std::make_unique<TKalorixForm>();
-    FForm->move(0, 0);
-    FForm->show();
-    QVERIFY2(QTest::qWaitForWindowExposed(FForm.get()), "main window not shown");
+    FWindow = std::make_unique<qt::FormWindow>(*FForm);
+    FWindow->move(0, 0);
+    FWindow->show();
+    QVERIFY2(QTest::qWaitForWindowExposed(FWindow.get()), "main window not shown");
     Settle();
 }
 
 BenchFixture::~BenchFixture()
 {
+    FWindow.reset();
     FForm.reset();
     Settle();
-    RecordMessagesForTesting(nullptr);
-    Sound::RecordForTesting(nullptr);
+    RecordMessagesForTesting({});
+    Sound::RecordForTesting({});
     TBitmap::SetUnavailableForTesting({});
     Timers::SetAvailableForTesting(-1);
 }
 
 QWindow *BenchFixture::Window() const
 {
-    return FForm->windowHandle();
+    return FWindow->windowHandle();
 }
 
 TWastesBox *BenchFixture::Bin() const
@@ -44,9 +68,23 @@ TWastesBox *BenchFixture::Bin() const
     return bins.size() == 1 ? bins.front() : nullptr;
 }
 
+QAction *BenchFixture::Action(const char *name) const
+{
+    QAction *a = FWindow->Action(name);
+    if (!a)
+        qFatal("no menu item %s", name);
+    return a;
+}
+
+QPoint BenchFixture::AtBench(int x, int y) const
+{
+    const qt::WorkbenchView *view = View();
+    return view->viewport()->mapTo(FWindow.get(), view->FromContent(x, y));
+}
+
 QPoint BenchFixture::At(const TGraphicControl *item, int x, int y) const
 {
-    return item->Widget()->mapTo(FForm.get(), QPoint(x, y));
+    return AtBench(item->Left() + x, item->Top() + y);
 }
 
 void BenchFixture::Press(Qt::MouseButton b, QPoint p)
@@ -87,6 +125,31 @@ void BenchFixture::Click(Qt::MouseButton b, QPoint p)
     Release(b, p);
 }
 
+void BenchFixture::DirectRelease(Qt::MouseButton b, const TGraphicControl *item, QPoint local)
+{
+    const TMouseButton button = b == Qt::RightButton ? TMouseButton::mbRight
+                                : b == Qt::MiddleButton ? TMouseButton::mbMiddle
+                                                        : TMouseButton::mbLeft;
+    Box()->MouseUp(button, TShiftState{}, item->Left() + local.x(), item->Top() + local.y());
+}
+
+QString BenchFixture::HintAt(const TGraphicControl *item, QPoint local)
+{
+    QWidget *viewport = View()->viewport();
+    const QPoint p = View()->FromContent(item->Left() + local.x(), item->Top() + local.y());
+    QHelpEvent help(QEvent::ToolTip, p, viewport->mapToGlobal(p));
+    QCoreApplication::sendEvent(viewport, &help);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    Settle();
+    return shown;
+}
+
+Qt::CursorShape BenchFixture::Cursor() const
+{
+    return View()->viewport()->cursor().shape();
+}
+
 void BenchFixture::KeyEscape()
 {
     QTest::keyClick(Window(), Qt::Key_Escape);
@@ -99,6 +162,7 @@ void BenchFixture::Advance(qint64 ms)
 
 void BenchFixture::Settle()
 {
+    Flush();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -107,7 +171,7 @@ void BenchFixture::Settle()
 QImage BenchFixture::Grab()
 {
     Settle();
-    return FForm->grab().toImage();
+    return FWindow->grab().toImage();
 }
 
 QRgb BenchFixture::ShownPixel(const TGraphicControl *item, int x, int y)

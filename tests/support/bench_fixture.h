@@ -6,14 +6,43 @@
 #include "app/kalorixform.h"
 #include "bench/wastebox.h"
 #include "platform/control.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/workbench_view.h"
 #include "platform/scrollbox.h"
 
 #include <QStringList>
 #include <QTest>
 #include <memory>
+#include <string>
 #include <vector>
 
+namespace QTest {
+// Text of the program's own (UTF-8) against Qt's, in QCOMPARE.
+inline bool qCompare(const std::string &t1, const QString &t2, const char *actual, const char *expected,
+                     const char *file, int line)
+{
+    return qCompare(QString::fromStdString(t1), t2, actual, expected, file, line);
+}
+inline bool qCompare(const std::string &t1, const char *t2, const char *actual, const char *expected,
+                     const char *file, int line)
+{
+    return qCompare(QString::fromStdString(t1), QString::fromUtf8(t2), actual, expected, file, line);
+}
+} // namespace QTest
+
 namespace kalorix::test {
+
+// An item as the workbench knows it, for QCOMPARE.
+inline const TGraphicControl *Ctl(const TGraphicControl *c)
+{
+    return c;
+}
+
+// A picture of the program's own as Qt's image, to look at its pixels.
+QImage ToQImage(const TImage &img);
+
+// The Qt backend, made once for the whole test program.
+void UseQtBackend();
 
 class BenchFixture {
 public:
@@ -21,9 +50,13 @@ public:
     ~BenchFixture();
 
     TKalorixForm &Form() { return *FForm; }
+    qt::FormWindow &Win() { return *FWindow; }
+    qt::WorkbenchView *View() const { return FWindow->View(); }
     TScrollBox *Box() const { return FForm->ScrollBox; }
     QWindow *Window() const;
     TWastesBox *Bin() const;
+    // The menu command or submenu of that name ("CMPaper", "N2", ...).
+    QAction *Action(const char *name) const;
 
     // Items of a class on the current workbench, oldest first.
     template <class T> std::vector<T *> Items() const
@@ -38,6 +71,7 @@ public:
     // Creates an item as the menu does, then puts it at (left, top).
     template <class T> T *Add(int left = 1, int top = 1)
     {
+        TEventScope scope;
         T *item = new T(Box());
         item->SetParent(Box());
         item->SetLeft(left);
@@ -48,6 +82,24 @@ public:
     // A point inside an item, in window coordinates.
     QPoint At(const TGraphicControl *item, int x, int y) const;
     QPoint At(const TGraphicControl *item, QPoint p) const { return At(item, p.x(), p.y()); }
+    // A point of the workbench's content, in window coordinates.
+    QPoint AtBench(int x, int y) const;
+    // The item shown on top at a point of the workbench's content, if any.
+    const TGraphicControl *ShownAt(QPoint bench) const { return Box()->ControlAt(bench.x(), bench.y()); }
+    // The item shown on top at a point of another item.
+    const TGraphicControl *ShownAt(const TGraphicControl *item, QPoint p) const
+    {
+        return ShownAt(QPoint(item->Left() + p.x(), item->Top() + p.y()));
+    }
+    // Whether the item is still on the workbench (it may have been destroyed:
+    // only its address is compared).
+    bool Holds(const void *item) const
+    {
+        for (TGraphicControl *c : Box()->Components())
+            if (c == item)
+                return true;
+        return false;
+    }
 
     void Press(Qt::MouseButton b, QPoint windowPos);
     void Move(QPoint windowPos);
@@ -57,6 +109,14 @@ public:
     // Right-drag of an item from a point of its own onto a point of another.
     void RightDragOnto(TGraphicControl *source, QPoint sourceLocal, TGraphicControl *target, QPoint targetLocal);
     void Click(Qt::MouseButton b, QPoint windowPos);
+    // A release handed straight to the workbench at a point of an item, with
+    // no pointer movement before it (Qt always moves to a release point first).
+    void DirectRelease(Qt::MouseButton b, const TGraphicControl *item, QPoint local);
+    // The hint the window shows when the pointer rests at a point of an item
+    // ("" for none).
+    QString HintAt(const TGraphicControl *item, QPoint local);
+    // The cursor the workbench shows now.
+    Qt::CursorShape Cursor() const;
     void KeyEscape();
 
     // Runs the timers for this many milliseconds of virtual time.
@@ -73,7 +133,9 @@ public:
 
 private:
     std::unique_ptr<TKalorixForm> FForm;
+    std::unique_ptr<qt::FormWindow> FWindow;
     Qt::MouseButtons FButtons;
+    std::vector<std::string> FMessages, FSounds;
 };
 
 } // namespace kalorix::test

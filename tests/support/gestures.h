@@ -10,7 +10,6 @@
 #include "bench_fixture.h"
 #include "bench/wastebox.h"
 
-#include <QMouseEvent>
 
 namespace kalorix::test {
 
@@ -68,16 +67,14 @@ inline void Lift(BenchFixture &f, TRod *rod)
 }
 
 // Qt puts a move to the release point before every release it passes on, so
-// a last move step with an offset of its own only comes with a release sent
-// straight to the item; the release through the window then only lets Qt
-// know that the button is up.
+// a last move step with an offset of its own only comes with a release handed
+// straight to the workbench; the release through the window then only lets
+// Qt know that the button is up.
 inline void ReleaseAway(BenchFixture &f, TGraphicControl *item, QPoint windowPos)
 {
-    QWidget *w = item->Widget();
-    const QPoint local = w->mapFrom(&f.Form(), windowPos);
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
+    QVERIFY2(f.Box()->MouseCapture() == item, "the item does not hold the pointer");
+    const QPoint bench = windowPos - f.AtBench(0, 0);
+    f.DirectRelease(Qt::LeftButton, item, bench - QPoint(item->Left(), item->Top()));
     f.Release(Qt::LeftButton, windowPos);
 }
 

@@ -100,16 +100,20 @@ void WorkbenchView::UpdateScrollBars()
     if (!FBox || FUpdatingBars)
         return;
     FUpdatingBars = true;
-    // Showing a scroll bar takes room from the viewport; settle in a few passes.
+    // Items that all fit in the view without scroll bars need none; else a
+    // bar takes room from the viewport, which may call for the other one:
+    // settle in a few passes.
+    const QSize whole = maximumViewportSize();
     for (int pass = 0; pass < 3; ++pass) {
         const QSize vp = viewport()->size();
+        const bool fits = FBox->ItemsRight() <= whole.width() && FBox->ItemsBottom() <= whole.height();
         horizontalScrollBar()->setPageStep(vp.width());
         verticalScrollBar()->setPageStep(vp.height());
-        horizontalScrollBar()->setRange(0, std::max(0, FBox->ContentWidth() - vp.width()));
-        verticalScrollBar()->setRange(0, std::max(0, FBox->ContentHeight() - vp.height()));
+        horizontalScrollBar()->setRange(0, fits ? 0 : std::max(0, FBox->ItemsRight() - vp.width()));
+        verticalScrollBar()->setRange(0, fits ? 0 : std::max(0, FBox->ItemsBottom() - vp.height()));
         const QPoint s = ScrollOffset();
         FBox->SetViewport(s.x(), s.y(), viewport()->width(), viewport()->height());
-        if (viewport()->size() == vp && FBox->ContentWidth() >= 0)
+        if (viewport()->size() == vp)
             break;
     }
     FUpdatingBars = false;
