@@ -9,6 +9,9 @@
 #include "apparatus/paper.h"
 #include "apparatus/rod.h"
 #include "app/kalorixform.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/workbench_view.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
@@ -39,7 +42,9 @@ protected:
 };
 
 struct CrowdedBench {
+    std::unique_ptr<qt::QtBackend> backend;
     std::unique_ptr<TKalorixForm> form;
+    std::unique_ptr<qt::FormWindow> window;
     std::vector<TBunsen *> burners;
     TMaterialLabel *label = nullptr;
     TPaper *loaded = nullptr; // a paper with six rods standing in it
@@ -49,14 +54,18 @@ struct CrowdedBench {
     CrowdedBench()
     {
         Timers::UseVirtualTime(true); // nothing ticks unless a benchmark asks
-        Sound::RecordForTesting(&sounds);
+        backend = std::make_unique<qt::QtBackend>();
+        SetBackend(backend.get());
+        Sound::RecordForTesting([this](const std::string &s) { sounds << QString::fromStdString(s); });
         form = std::make_unique<TKalorixForm>();
-        form->resize(1200, 900);
-        form->move(0, 0);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
+        window = std::make_unique<qt::FormWindow>(*form);
+        window->resize(1200, 900);
+        window->move(0, 0);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the bench window was not shown");
         TScrollBox *box = form->ScrollBox;
+        TEventScope scope;
         auto place = [box](TGraphicControl *c, int i) {
             c->SetParent(box);
             c->SetLeft((i * 37) % 1100);
@@ -94,8 +103,12 @@ struct CrowdedBench {
         QCoreApplication::processEvents();
     }
 
-    QWindow *Window() const { return form->windowHandle(); }
-    QPoint At(const TGraphicControl *c, int x, int y) const { return c->Widget()->mapTo(form.get(), QPoint(x, y)); }
+    QWindow *Window() const { return window->windowHandle(); }
+    QPoint At(const TGraphicControl *c, int x, int y) const
+    {
+        const qt::WorkbenchView *view = window->View();
+        return view->viewport()->mapTo(window.get(), view->FromContent(c->Left() + x, c->Top() + y));
+    }
 };
 
 CrowdedBench &Bench()
@@ -112,7 +125,7 @@ void ReportPaints(benchmark::State &state, long long before)
 
 void BM_RepaintWholeBench(benchmark::State &state)
 {
-    QWidget *content = Bench().form->ScrollBox->Content();
+    QWidget *content = Bench().window->View()->viewport();
     const long long before = Bench().paints.Count;
     for (auto _ : state)
         content->repaint();
@@ -159,7 +172,10 @@ void BM_FlameFrame(benchmark::State &state)
     TBunsen *burner = Bench().burners.front();
     const long long before = Bench().paints.Count;
     for (auto _ : state) {
-        burner->FlameTick();
+        {
+            TEventScope scope;
+            burner->FlameTick();
+        }
         QCoreApplication::processEvents();
     }
     ReportPaints(state, before);
@@ -188,6 +204,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Bench().window.reset();
     Bench().form.reset();
     return 0;
 }

@@ -2,17 +2,16 @@
 // the benchmark's first-frame hook watching for the workbench's first paint.
 #include "first_frame.h"
 
-#include "platform/scrollbox.h"
+#include "platform/qt/workbench_view.h"
 
 namespace {
 const bool Picked = [] {
     kalorix::bench::FirstFrameWidget() = [](const QWidget *w) {
-        const QWidget *viewport = w->parentWidget();
-        return viewport && dynamic_cast<const kalorix::TScrollBox *>(viewport->parentWidget())
-               && w == static_cast<const kalorix::TScrollBox *>(viewport->parentWidget())->Content();
+        auto *view = dynamic_cast<const kalorix::qt::WorkbenchView *>(w->parentWidget());
+        return view && w == view->viewport();
     };
     return true;
 }();
 } // namespace
 
-#include "app/main.cpp"
+#include "platform/qt/main.cpp"

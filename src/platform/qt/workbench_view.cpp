@@ -141,16 +141,24 @@ void WorkbenchView::CursorChanged(TCursor c)
 void WorkbenchView::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());
-    const QRect r = e->rect();
     if (!FBox) {
-        p.fillRect(r, Qt::white);
+        p.fillRect(e->rect(), Qt::white);
         return;
     }
+    // Each changed rectangle on its own: the flames of a bench lie far apart,
+    // and the rectangle around all of them would be most of the bench.
+    // The frame is opaque throughout: a plain copy in the backing store's own
+    // format, which Qt does on its fast path, without its thread pool.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint s = ScrollOffset();
-    FBox->Render(Bounds(r.x() + s.x(), r.y() + s.y(), r.width(), r.height()), FFrame);
-    const QImage shown(reinterpret_cast<const uchar *>(FFrame.Bits()), FFrame.Width(), FFrame.Height(),
-                       FFrame.Width() * 4, QImage::Format_RGB32);
-    p.drawImage(r.topLeft(), shown);
+    for (const QRect &r : e->region()) {
+        // A clip of one rectangle keeps the copy on the fast path.
+        p.setClipRect(r);
+        FBox->Render(Bounds(r.x() + s.x(), r.y() + s.y(), r.width(), r.height()), FFrame);
+        const QImage shown(reinterpret_cast<const uchar *>(FFrame.Bits()), FFrame.Width(), FFrame.Height(),
+                           FFrame.Width() * 4, QImage::Format_ARGB32_Premultiplied);
+        p.drawImage(r.topLeft(), shown);
+    }
 }
 
 void WorkbenchView::resizeEvent(QResizeEvent *e)
