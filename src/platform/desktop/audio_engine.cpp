@@ -224,6 +224,7 @@ private:
         pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "kalorix");
         pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "kalorix");
         FContext = pa_context_new_with_proplist(FApi, "Θερμική αγωγιμότητα", props);
+        ++FGeneration;
         pa_proplist_free(props);
         if (!FContext) {
             FSound.reset();
@@ -242,12 +243,38 @@ private:
     void DropContext()
     {
         DropStream();
+        FDropping = true; // what the streams still say as they go is of no interest
         pa_context_set_state_callback(FContext, nullptr, nullptr);
         const pa_context_state_t state = pa_context_get_state(FContext);
         if (state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED && state != PA_CONTEXT_UNCONNECTED)
             pa_context_disconnect(FContext);
         pa_context_unref(FContext);
         FContext = nullptr;
+        FDropping = false;
+    }
+
+    // A request of ours that the server did not answer in time: it stalled,
+    // and may yet carry out what it holds of ours, making streams no one
+    // feeds or stops. A new connection starts clean (the server drops all of
+    // the old one's when it comes to it), and the sound still wanted waits
+    // for it.
+    void OnTimeout(pa_stream *s)
+    {
+        if (FDropping || !FContext || pa_stream_get_context(s) != FContext
+            || pa_context_errno(FContext) != PA_ERR_TIMEOUT)
+            return;
+        FStaleGeneration = FGeneration;
+        pa_mainloop_api_once(FApi, OnStaleContext, this);
+    }
+
+    static void OnStaleContext(pa_mainloop_api *, void *self)
+    {
+        auto *e = static_cast<Engine *>(self);
+        if (!e->FContext || e->FStaleGeneration != e->FGeneration)
+            return;
+        e->DropContext();
+        if (e->FSound)
+            e->Connect();
     }
 
     static void OnContextState(pa_context *c, void *self)
@@ -302,7 +329,7 @@ private:
         FStream = nullptr;
         pa_stream_set_write_callback(s, nullptr, nullptr);
         if (pa_stream_get_state(s) == PA_STREAM_CREATING) {
-            pa_stream_set_state_callback(s, OnUnwantedState, nullptr);
+            pa_stream_set_state_callback(s, OnUnwantedState, this);
             return; // our reference goes with it, in OnUnwantedState
         }
         pa_stream_set_state_callback(s, nullptr, nullptr);
@@ -311,7 +338,7 @@ private:
         pa_stream_unref(s);
     }
 
-    static void OnUnwantedState(pa_stream *s, void *)
+    static void OnUnwantedState(pa_stream *s, void *self)
     {
         switch (pa_stream_get_state(s)) {
         case PA_STREAM_READY:
@@ -322,6 +349,7 @@ private:
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
             pa_stream_set_state_callback(s, nullptr, nullptr);
+            static_cast<Engine *>(self)->OnTimeout(s);
             pa_stream_unref(s);
             break;
         default:
@@ -336,17 +364,7 @@ private:
         if (s != e->FStream || (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED))
             return;
         e->Silence();
-        // A server that did not answer in time may have stalled with requests
-        // of ours it will still carry out; a new connection starts clean.
-        if (e->FContext && pa_context_errno(e->FContext) == PA_ERR_TIMEOUT)
-            pa_mainloop_api_once(e->FApi, OnStaleContext, e);
-    }
-
-    static void OnStaleContext(pa_mainloop_api *, void *self)
-    {
-        auto *e = static_cast<Engine *>(self);
-        if (e->FContext && !e->FStream)
-            e->DropContext();
+        e->OnTimeout(s);
     }
 
     static void OnWrite(pa_stream *s, size_t bytes, void *self)
@@ -390,6 +408,9 @@ private:
     pa_mainloop *FLoop = nullptr;
     pa_mainloop_api *FApi = nullptr;
     pa_context *FContext = nullptr;
+    unsigned FGeneration = 0;      // of FContext
+    unsigned FStaleGeneration = 0; // the connection found stale
+    bool FDropping = false;
     pa_stream *FStream = nullptr;
     std::unique_ptr<Source> FSound; // what plays, or waits for the connection
     std::string FName;
