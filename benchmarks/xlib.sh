@@ -104,9 +104,11 @@ wy() { echo $(($1)); }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # A PulseAudio server of our own whose only output is a null sink "nul", on
-# a socket in a new folder; sets PA_PID and PA_DIR and exports PULSE_SERVER.
+# a socket in a new folder (or the one given, for a server in the place of
+# one that went); sets PA_PID and PA_DIR and exports PULSE_SERVER.
 start_pulse() {
-    PA_DIR=$(mktemp -d /tmp/kalorix-pulse.XXXX)
+    PA_DIR=${1:-$(mktemp -d /tmp/kalorix-pulse.XXXX)}
+    rm -f "$PA_DIR/native"
     XDG_RUNTIME_DIR=$PA_DIR HOME=$PA_DIR pulseaudio -n --daemonize=no --use-pid-file=false --exit-idle-time=-1 \
         --log-level=error --load="module-native-protocol-unix auth-anonymous=1 socket=$PA_DIR/native" \
         --load="module-null-sink sink_name=nul" >/dev/null 2>&1 &

@@ -26,7 +26,6 @@
 #include <QtEndian>
 #include <csignal>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -124,11 +123,24 @@ qint64 PeakMemoryKb()
     return -1;
 }
 
-double CpuSeconds()
+// CPU time of the sound channel's own thread so far (the window's work, which
+// varies with the build, left out).
+double AudioThreadCpuSeconds()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "kalorix-audio")
+            continue;
+        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray line = stat.readAll();
+        // Fields after the name in brackets: utime and stime are the 12th and 13th.
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return double(f.value(11).toLongLong() + f.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return -1;
 }
 
 // A PulseAudio server of the test's own, with a null sink, on a socket in a
@@ -463,13 +475,15 @@ void SoundTest::File(const QString &dir, const QString &spec)
     QVERIFY(Sound::Playing());
     if (heard) {
         QVERIFY2(server.WaitForStreams(1), "not heard");
-        // Playing on for three seconds takes next to nothing: the loop is fed
-        // in large pieces, however short the file (flooding the server with
-        // a frame at a time took a tenth of a core and more).
-        const double cpu = CpuSeconds();
-        LIVE(l, 3000);
-        const double share = (CpuSeconds() - cpu) / 3.0;
-        qInfo("%s: %.2f %% of a core while playing", qPrintable(kind), 100 * share);
+        // Playing on for four seconds takes the sound's thread next to
+        // nothing: the loop is fed in large pieces, however short the file
+        // (feeding the server a frame at a time took a tenth of a core and
+        // more).
+        const double cpu = AudioThreadCpuSeconds();
+        QVERIFY2(cpu >= 0, "no audio thread");
+        LIVE(l, 4000);
+        const double share = (AudioThreadCpuSeconds() - cpu) / 4.0;
+        qInfo("%s: the sound's thread took %.2f %% of a core while playing", qPrintable(kind), 100 * share);
         QVERIFY2(share < 0.05, qPrintable(QStringLiteral("%1 % of a core").arg(100 * share)));
         QCOMPARE(server.Streams(), 1);
     } else {

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <poll.h>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -80,6 +81,7 @@ public:
 private:
     void Work()
     {
+        pthread_setname_np(pthread_self(), "kalorix-audio"); // as tools and tests see it
         if (KalorixAudioRun run = LoadEngine()) {
             run(&FBox);
         } else {
