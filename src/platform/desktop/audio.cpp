@@ -54,22 +54,28 @@ KalorixAudioRun LoadEngine()
     return nullptr;
 }
 
+// Set when the front has ended at exit: a sound asked for after that (by
+// whatever a later part of the exit destroys) is silence, not a crash.
+bool Gone = false;
+
 class Front {
 public:
-    ~Front()
+    // Ends the audio thread; false if it has not ended within a second, and
+    // is left to the end of the process. It only ever waits in poll, which
+    // the request wakes.
+    bool Close()
     {
-        // The audio thread only ever waits in poll, which the request wakes;
-        // should it not come back soon all the same, the exit does not wait.
         if (!FWorker.joinable())
-            return;
+            return true;
         FBox.Post({Request::Quit, {}, false});
         std::unique_lock<std::mutex> hold(FLock);
-        if (FDone.wait_for(hold, std::chrono::seconds(1), [this] { return FFinished; })) {
-            hold.unlock();
-            FWorker.join();
-        } else {
+        if (!FDone.wait_for(hold, std::chrono::seconds(1), [this] { return FFinished; })) {
             FWorker.detach();
+            return false;
         }
+        hold.unlock();
+        FWorker.join();
+        return true;
     }
 
     void Post(Request r)
@@ -107,10 +113,23 @@ private:
     bool FFinished = false;
 };
 
-Front &TheFront()
+// The front lives until the exit; a thread that would not end keeps it.
+struct Closer {
+    Front *F;
+    ~Closer()
+    {
+        Gone = true;
+        if (F->Close())
+            delete F;
+    }
+};
+
+Front *TheFront()
 {
-    static Front front;
-    return front;
+    if (Gone)
+        return nullptr;
+    static Closer closer{new Front};
+    return closer.F;
 }
 
 } // namespace
@@ -126,12 +145,14 @@ void AudioPlay(const std::string &path, bool loop)
             return AudioStop();
         absolute = std::string(cwd) + "/" + path;
     }
-    TheFront().Post({Request::Play, std::move(absolute), loop});
+    if (Front *front = TheFront())
+        front->Post({Request::Play, std::move(absolute), loop});
 }
 
 void AudioStop()
 {
-    TheFront().Post({Request::Stop, {}, false});
+    if (Front *front = TheFront())
+        front->Post({Request::Stop, {}, false});
 }
 
 } // namespace kalorix::desktop
