@@ -27,19 +27,14 @@ PROG_PID=
 cleanup() {
     stop_pid "$PROG_PID"
     stop_pid "$PA_PID"
+    rm -rf "${PA_DIR:-}"
     stop_x
 }
 trap cleanup EXIT
 
 start_x 1600x1200
 if [ "${SOUND:-0}" = 1 ]; then
-    pa_dir=$(mktemp -d /tmp/pa-cpu.XXXX)
-    pulseaudio -n --use-pid-file=false --daemonize=no --exit-idle-time=-1 \
-        --load="module-native-protocol-unix socket=$pa_dir/sock auth-anonymous=1" \
-        --load="module-null-sink sink_name=nul" >/dev/null 2>&1 &
-    PA_PID=$!
-    export PULSE_SERVER=unix:$pa_dir/sock
-    for _ in $(seq 50); do [ -S "$pa_dir/sock" ] && break; sleep 0.1; done
+    start_pulse
 fi
 
 start_program() {

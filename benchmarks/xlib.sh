@@ -102,3 +102,33 @@ wy() { echo $(($1)); }
 
 # CPU time of a process in clock ticks (user + system).
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# A PulseAudio server of our own whose only output is a null sink "nul", on
+# a socket in a new folder (or the one given, for a server in the place of
+# one that went); sets PA_PID and PA_DIR and exports PULSE_SERVER.
+start_pulse() {
+    PA_DIR=${1:-$(mktemp -d /tmp/kalorix-pulse.XXXX)}
+    rm -f "$PA_DIR/native"
+    XDG_RUNTIME_DIR=$PA_DIR HOME=$PA_DIR pulseaudio -n --daemonize=no --use-pid-file=false --exit-idle-time=-1 \
+        --log-level=error --load="module-native-protocol-unix auth-anonymous=1 socket=$PA_DIR/native" \
+        --load="module-null-sink sink_name=nul" >/dev/null 2>&1 &
+    PA_PID=$!
+    export PULSE_SERVER=unix:$PA_DIR/native
+    for _ in $(seq 100); do
+        timeout 3 pactl info >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "pulseaudio did not start" >&2
+    return 1
+}
+
+# The RMS amplitude (0..1) of what the null sink plays in the next SECONDS
+# (counted in samples, so that the recording's own start does not count).
+sink_level() {
+    local bytes=$((22050 * 2 * $1)) raw
+    raw=$(mktemp)
+    timeout 20 parec -d nul.monitor --latency-msec=50 --format=s16le --rate=22050 --channels=1 2>/dev/null |
+        head -c "$bytes" >"$raw" || true
+    sox -t raw -r 22050 -e signed -b 16 -c 1 "$raw" -n stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }'
+    rm -f "$raw"
+}

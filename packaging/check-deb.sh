@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the package on this machine, starts the program as its desktop
 # entry says (in the entry's Path, with its Exec) under Xvfb with a PulseAudio
-# null sink, lights a burner and records what it plays; then removes the
-# package again. Needs root, Xvfb, xdotool, pulseaudio, sox, imagemagick.
+# null sink, lights a burner and records what it plays, puts it out and
+# records silence; then removes the package again. Needs root, Xvfb, xdotool,
+# pulseaudio, pulseaudio-utils, sox, imagemagick.
 #
 #   packaging/check-deb.sh path/to/kalorix_*.deb
 set -euo pipefail
@@ -12,17 +13,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deb=$(realpath "$1")
 work=$(mktemp -d /tmp/kalorix-deb.XXXX)
 
-PA_PID= PROG_PID= REC_PID=
+PA_PID= PROG_PID=
 cleanup() {
-    stop_pid "$REC_PID"
     stop_pid "$PROG_PID"
     stop_x
     stop_pid "$PA_PID"
-    apt-get remove -y kalorix >/dev/null 2>&1 || true
+    rm -rf "${PA_DIR:-}"
+    apt-get -o DPkg::Lock::Timeout=600 remove -y kalorix >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 
-apt-get install -y "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+apt-get -o DPkg::Lock::Timeout=600 install -y "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 entry=/usr/share/applications/kalorix.desktop
 dir=$(sed -n 's/^Path=//p' "$entry")
 exe=$(sed -n 's/^Exec=//p' "$entry")
@@ -31,13 +32,7 @@ echo "desktop entry: Name=$(sed -n 's/^Name=//p' "$entry") Path=$dir Exec=$exe I
 ls /usr/share/icons/hicolor/*/apps/"$icon".png
 [ -f "$dir/burn.wav" ] || { echo "no burn.wav in $dir" >&2; exit 1; }
 
-mkdir -p "$work/pa"
-pulseaudio -n --use-pid-file=false --daemonize=no --exit-idle-time=-1 \
-    --load="module-native-protocol-unix socket=$work/pa/sock auth-anonymous=1" \
-    --load="module-null-sink sink_name=nul" >/dev/null 2>&1 &
-PA_PID=$!
-export PULSE_SERVER=unix:$work/pa/sock
-for _ in $(seq 50); do [ -S "$work/pa/sock" ] && break; sleep 0.1; done
+start_pulse
 
 start_x 1024x768
 (cd "$dir" && exec env -u LD_LIBRARY_PATH $exe) 2>"$work/stderr" &
@@ -47,15 +42,14 @@ echo "window: $(xwininfo -id "$WIN" | awk '/Width|Height/ { printf "%s%s ", $1, 
 sleep 0.5
 menu $MENU_BUNSEN
 drag 1 "$(wx 19)" "$(wy 41)" "$(wx 200)" "$(wy 100)" # the burner to (182, 60)
-parecord -d nul.monitor --file-format=wav "$work/out.wav" &
-REC_PID=$!
-sleep 0.5
 click "$(wx 194)" "$(wy 170)" # its switch
-sleep 2
-stop_pid "$REC_PID"
-REC_PID=
+sleep 0.3
+lit=$(sink_level 2)
 import -window "$WIN" "$work/shot.png"
-rms=$(sox "$work/out.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
-echo "recorded while the burner burns: RMS amplitude $rms (screenshot $work/shot.png)"
-awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }' || { echo "no sound" >&2; cat "$work/stderr" >&2; exit 1; }
+click "$(wx 194)" "$(wy 170)" # put out
+sleep 0.3
+out=$(sink_level 1)
+echo "recorded while the burner burns: RMS amplitude $lit; after putting it out: $out (screenshot $work/shot.png)"
+awk -v r="$lit" 'BEGIN { exit !(r > 0.03) }' || { echo "no sound" >&2; cat "$work/stderr" >&2; exit 1; }
+awk -v r="$out" 'BEGIN { exit !(r < 0.001) }' || { echo "the sound goes on after putting out" >&2; exit 1; }
 echo "package works"

@@ -4,10 +4,12 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  build-essential cmake pkg-config
+  qt6-base-dev libgl-dev
+  libpulse-dev libsndfile1-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool imagemagick x11-utils python3
+  pulseaudio pulseaudio-utils sox
 )
 
 missing=()

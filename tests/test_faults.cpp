@@ -1,10 +1,7 @@
-// The program when its surroundings fail it: «burn.wav» missing or broken, no
-// sound device, no pictures, no timers. It must go on, show only the messages
-// it is meant to show ("… image not loaded", "No more Timers"), and neither
-// crash nor hang.
-//
-// The sound tests go through the real sound channel, not the recorder. The
-// ctest entry faults_noaudio runs them again with no sound server to reach.
+// The program when its surroundings fail it: no pictures, no timers. It must
+// go on, show only the messages it is meant to show ("… image not loaded",
+// "No more Timers"), and neither crash nor hang. The sound's faults are in
+// test_sound.cpp.
 #include "aids/labels.h"
 #include "aids/ruler.h"
 #include "aids/smallclock.h"
@@ -18,14 +15,6 @@
 #include "support/gestures.h"
 
 #include <QAction>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QtEndian>
 #include <random>
 
 using namespace kalorix;
@@ -34,44 +23,6 @@ using namespace kalorix::test;
 namespace {
 
 const QString NoTimer = QStringLiteral("No more Timers");
-
-// Lighting or putting out must come back at once, whatever the audio
-// system does with the file; anything near this is a hang.
-constexpr qint64 HangMs = 5000;
-
-// A 16-bit mono PCM wave at 22050 Hz holding `samples` samples of silence,
-// whose header may claim another number of them.
-QByteArray Wave(int samples, int declared = -1, quint16 encoding = 1)
-{
-    if (declared < 0)
-        declared = samples;
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    auto le16 = [](quint16 v) {
-        QByteArray b(2, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    QByteArray w;
-    w += "RIFF" + le32(36 + 2 * declared) + "WAVE";
-    w += "fmt " + le32(16) + le16(encoding) + le16(1) + le32(22050) + le32(44100) + le16(2) + le16(16);
-    w += "data" + le32(2 * declared) + QByteArray(2 * samples, 0);
-    return w;
-}
-
-// Runs a test in another working directory, where the program looks for
-// its sound, and comes back afterwards.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const QString &path) : FOld(QDir::currentPath()) { QDir::setCurrent(path); }
-    ~WorkingDirectory() { QDir::setCurrent(FOld); }
-
-private:
-    QString FOld;
-};
 
 struct Command {
     const char *Action;
@@ -96,43 +47,6 @@ const Command Commands[] = {
     {"CMZinc", "Zinc image not loaded"},
     {"CMCarbon", "Carbon image not loaded"},
 };
-
-// Lights a free burner through its switch with the real sound channel, lets
-// the audio system work on the file, puts the flame out, lights it again and
-// throws it away burning. Each step must return promptly.
-void BurnAndThrowAway(BenchFixture &f)
-{
-    auto *burner = f.Add<TBunsen>(120, 40);
-    QElapsedTimer step;
-
-    step.start();
-    FlipSwitch(f, burner);
-    QVERIFY2(step.elapsed() < HangMs, qPrintable(QStringLiteral("lighting took %1 ms").arg(step.elapsed())));
-    QVERIFY(burner->FLit);
-    QVERIFY(Sound::Playing());
-    QCOMPARE(Sound::Current(), QStringLiteral("burn.wav"));
-    for (int i = 0; i < 10; ++i) {
-        f.Advance(TBunsen::FlameInterval);
-        QTest::qWait(20); // the audio system reads, plays or gives up meanwhile
-    }
-    QVERIFY2(burner->FFrame != 1, "the flame does not flicker");
-
-    step.restart();
-    FlipSwitch(f, burner);
-    QVERIFY2(step.elapsed() < HangMs, qPrintable(QStringLiteral("putting out took %1 ms").arg(step.elapsed())));
-    QVERIFY(!burner->FLit);
-    QVERIFY(!Sound::Playing());
-
-    FlipSwitch(f, burner);
-    QTest::qWait(50);
-    step.restart();
-    f.RightDragOnto(burner, {18, 40}, f.Bin(), {50, 60});
-    BenchFixture::Settle();
-    QVERIFY2(step.elapsed() < HangMs, qPrintable(QStringLiteral("throwing away took %1 ms").arg(step.elapsed())));
-    QVERIFY(f.Items<TBunsen>().empty());
-    QVERIFY(!Sound::Playing());
-    QCOMPARE(Timers::Count(), 0);
-}
 
 // A short random session on a bench whose pictures or timers fail. Messages
 // that come are checked against those allowed after every event.
@@ -290,104 +204,6 @@ class FaultsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void brokenSoundFile_data()
-    {
-        QTest::addColumn<bool>("present");
-        QTest::addColumn<QByteArray>("content");
-        QTest::newRow("missing") << false << QByteArray();
-        QTest::newRow("empty") << true << QByteArray();
-        QTest::newRow("header cut short") << true << Wave(2205).left(22);
-        QTest::newRow("data cut short") << true << Wave(100, 22050);
-        QTest::newRow("not a wave file") << true << QByteArray("Just a few words, no sound at all.\n");
-        QTest::newRow("RIFF but not WAVE") << true << Wave(2205).replace(8, 4, "AVI ");
-        QTest::newRow("unknown encoding") << true << Wave(2205, -1, 0x55);
-        QTest::newRow("playable") << true << Wave(2205);
-    }
-
-    // Each file in a process of its own: once the audio system has choked on
-    // a file, it cannot take another one (see soundInChild), and a hang must
-    // end in a failure, not in a stuck run.
-    void brokenSoundFile()
-    {
-        QFETCH(bool, present);
-        QFETCH(QByteArray, content);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        if (present) {
-            QFile file(dir.filePath(QStringLiteral("burn.wav")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(content), content.size());
-        }
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KALORIX_SOUND_DIR"), dir.path());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("soundInChild")});
-        QVERIFY(child.waitForStarted());
-        if (!child.waitForFinished(30000)) {
-            child.kill();
-            child.waitForFinished();
-            QFAIL(qPrintable(QStringLiteral("hangs:\n") + QString::fromLocal8Bit(child.readAll())));
-        }
-        const QString out = QString::fromLocal8Bit(child.readAll());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
-        QVERIFY2(out.contains(QLatin1String("PASS   : FaultsTest::soundInChild()")), qPrintable(out));
-    }
-
-    // Lights, puts out and throws away a burner with the burn.wav of the
-    // folder the parent test names. Qt's sound effect, given a wave file
-    // that ends before its header says, waits for the rest for ever, and a
-    // later change of its source then blocks for good; the program never
-    // changes it (the working folder stays), but a test going from one
-    // folder to the next would.
-    void soundInChild()
-    {
-        const QString folder = qEnvironmentVariable("KALORIX_SOUND_DIR");
-        if (folder.isEmpty())
-            QSKIP("run by brokenSoundFile, in a process of its own");
-        WorkingDirectory cwd(folder);
-        BenchFixture f;
-        Sound::RecordForTesting(nullptr);
-        BurnAndThrowAway(f);
-        QVERIFY2(f.Messages.isEmpty(), qPrintable(f.Messages.join(QStringLiteral(", "))));
-    }
-
-    // A folder where the file should be.
-    void soundFileIsAFolder()
-    {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("burn.wav")));
-        WorkingDirectory cwd(dir.path());
-        BenchFixture f;
-        Sound::RecordForTesting(nullptr);
-        BurnAndThrowAway(f);
-        QVERIFY(f.Messages.isEmpty());
-    }
-
-    // Without any sound device a playable file must neither hang nor
-    // complain. Runs where no device is present, as under the ctest entry
-    // faults_noaudio, which points the program at a sound server that does
-    // not exist.
-    void noAudioDevice()
-    {
-        if (!QMediaDevices::audioOutputs().isEmpty())
-            QSKIP("this machine has a sound device; the ctest entry faults_noaudio runs this without one");
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("burn.wav")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(Wave(22050));
-        file.close();
-        WorkingDirectory cwd(dir.path());
-        BenchFixture f;
-        Sound::RecordForTesting(nullptr);
-        BurnAndThrowAway(f);
-        BurnAndThrowAway(f); // and again, now that the audio system knows there is nowhere to play
-        QVERIFY(f.Messages.isEmpty());
-    }
-
     void everyPictureMissing()
     {
         BenchFixture f;

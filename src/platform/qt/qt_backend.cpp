@@ -1,16 +1,14 @@
 #include "qt_backend.h"
 
+#include "platform/desktop/audio.h"
 #include "platform/dragdrop.h"
 #include "platform/timer.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimerEvent>
@@ -20,40 +18,6 @@
 namespace kalorix::qt {
 
 namespace {
-
-// The audio part lives in the library kalorix_sound, loaded at the first
-// sound: beside the program (as built), one folder up (the tests and the
-// benchmarks), or where it is installed. Without it nothing sounds.
-struct Audio {
-    void (*Play)(const QString &absolutePath, bool loop) = nullptr;
-    void (*Stop)() = nullptr;
-    bool Tried = false;
-    QLibrary Lib; // the library stays loaded when this goes at exit
-
-    void Load()
-    {
-        if (Tried)
-            return;
-        Tried = true;
-        const QString here = QCoreApplication::applicationDirPath();
-        for (const QString &dir : {here, here + QStringLiteral("/.."), here + QStringLiteral("/" KALORIX_SOUND_RELDIR)}) {
-            Lib.setFileName(dir + QStringLiteral("/kalorix_sound"));
-            auto play = reinterpret_cast<void (*)(const QString &, bool)>(Lib.resolve("kalorix_sound_play"));
-            auto stop = reinterpret_cast<void (*)()>(Lib.resolve("kalorix_sound_stop"));
-            if (play && stop) {
-                Play = play;
-                Stop = stop;
-                return;
-            }
-        }
-    }
-};
-
-Audio &TheAudio()
-{
-    static Audio audio;
-    return audio;
-}
 
 QFont ToQFont(const TFont &f)
 {
@@ -151,20 +115,12 @@ void QtBackend::ShowMessage(const std::string &utf8)
 
 void QtBackend::PlaySound(const std::string &name, bool loop)
 {
-    const QFileInfo file(QString::fromStdString(name));
-    if (!file.isFile() || !file.isReadable())
-        return;
-    Audio &audio = TheAudio();
-    audio.Load();
-    if (audio.Play)
-        audio.Play(file.absoluteFilePath(), loop);
+    desktop::AudioPlay(name, loop);
 }
 
 void QtBackend::StopSound()
 {
-    Audio &audio = TheAudio();
-    if (audio.Stop)
-        audio.Stop();
+    desktop::AudioStop();
 }
 
 void QtBackend::SetDragCursor(TCursor c)
