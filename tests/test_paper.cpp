@@ -98,6 +98,29 @@ private slots:
         QVERIFY(rod->FocusRects().empty());
     }
 
+    // A rod stood in a paper that lies above it comes to the front: the
+    // pupil sees it standing in the slot, not the sheet over it.
+    void dockedRodShowsAboveThePaper()
+    {
+        BenchFixture f;
+        TRod *rod = f.Add<TCopper>(400, 10);
+        auto *paper = f.Add<TPaper>(40, 20); // created later: above the rod
+        auto *ruler = f.Add<TRuler>(380, 200);
+        const QObjectList before = f.Box()->Content()->children();
+        QVERIFY(before.indexOf(paper->Widget()) > before.indexOf(rod->Widget()));
+
+        Dock(f, rod, paper, 2);
+        QCOMPARE(Place(rod), QPoint(109, 16));
+        // The rod's maroon inside and black outline, where the sheet is silver.
+        QCOMPARE(f.ShownPixel(rod, 5, 60), QRgb(0xFF800000u));
+        QCOMPARE(f.ShownPixel(rod, 0, 60), QRgb(0xFF000000u));
+        QCOMPARE(f.ShownPixel(paper, 80, 56), QRgb(0xFFC0C0C0u)); // beside it, the sheet
+        // On top of everything; the others keep their order.
+        const QObjectList after = f.Box()->Content()->children();
+        QCOMPARE(after.last(), rod->Widget());
+        QVERIFY(after.indexOf(paper->Widget()) < after.indexOf(ruler->Widget()));
+    }
+
     void refused_data()
     {
         QTest::addColumn<int>("source");
