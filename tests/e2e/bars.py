@@ -12,25 +12,32 @@ figures of the model (FIRST_AT below) with it.
 The ticks: the program's timers run on a shared 50 ms beat. A rod's 100 ms
 timer, made at time T0, first ticks on the first beat at or after T0 + 100 ms
 on the program's whole-millisecond clock, so tick k is due in
-[T0 - 1 + 100 k, T0 + 50 + 100 k); a tick is never early, and it is handled
-at most J ms late, J being the jitter of the beat measured on the screen. The
-rod is made while the program handles the click on the burner's switch, which
-falls between SENT0 (just before the click went out) and SEEN0 (when a
+[T0 - 1 + 100 k, T0 + 50 + 100 k); a tick is never early, and a late one is
+not made up. How late the beat is handled is measured on the screen: a
+flame changes on every beat, and the times its changes are seen spread over
+J ms of the beat (or a change comes J ms more than a beat after the one
+before); a beat with no change seen was missed, and with it maybe a tick.
+The rod is made while the program handles the click on the burner's switch,
+which falls between SENT0 (just before the click went out) and SEEN0 (when a
 stopwatch clicked right after it was seen running: input is handled in
 order). The lift-off is handled between SENT1 and SEEN1 (the rod seen gone).
 A tick counts when it ran before the lift-off, so the heated ticks n satisfy
 
-  n >= floor((SENT1 - SEEN0 - 50 - J) / 100)    (due and handled surely before)
-  n <= floor((SEEN1 - SENT0 + 1) / 100)         (due at the latest before)
+  n >= floor((SENT1 - SEEN0 - 50 - J) / 100) - MISSED   (surely handled before)
+  n <= floor((SEEN1 - SENT0 + 1) / 100)                 (due at the latest before)
 
   fronts MATERIAL N1 N2     -> "N FRONT" for N1 <= N <= N2 heated ticks of a
                                fresh rod heated without a break
   check [MATERIAL..]        -> recomputes the worked figures (of every material
                                or those named), says whether they hold
-  jitter                    -> reads "BEFORE AFTER" lines of screen changes that
-                               follow the beat (a flame) and prints J: how far
-                               the times they were seen spread around the beat
-  expect MATERIAL SENT0 SEEN0 SENT1 SEEN1 J
+  jitter FROM UNTIL         -> reads "BEFORE AFTER" lines of a flame's changes,
+                               uses those seen between FROM and UNTIL (ms since
+                               the epoch) and prints "J CHANGES MISSED"
+  when SENT0 SEEN0 J AFTER  -> a time (ms since the epoch) at least AFTER ms after
+                               SENT0 to send the lift-off at: the middle of a gap
+                               between the times tick k and tick k + 1 can be due
+                               and handled in, so that both bounds above meet
+  expect MATERIAL SENT0 SEEN0 SENT1 SEEN1 J MISSED
                             -> "NMIN NMAX HEIGHT..": the heated ticks the times
                                allow, and every front height they can give
 """
@@ -138,27 +145,47 @@ def check(materials):
 BEAT = 50
 
 
-def jitter(lines):
-    """The smallest arc of the beat that holds every time a change was seen."""
-    seen = sorted(float(line.split()[1]) % BEAT for line in lines if line.strip())
-    if len(seen) < 2:
-        raise SystemExit("too few changes to measure the beat")
-    gaps = [b - a for a, b in zip(seen, seen[1:])] + [seen[0] + BEAT - seen[-1]]
-    return BEAT - max(gaps), len(seen)
+def jitter(lines, start, until):
+    """How late the beat came (J), how many changes, how many beats missed."""
+    seen = [float(line.split()[1]) for line in lines if line.strip()]
+    seen = sorted(t for t in seen if start <= t < until)
+    if len(seen) < 10:
+        raise SystemExit(f"too few changes to measure the beat: {len(seen)}")
+    # The smallest arc of the beat that holds every time a change was seen.
+    phases = sorted(t % BEAT for t in seen)
+    gaps = [b - a for a, b in zip(phases, phases[1:])] + [phases[0] + BEAT - phases[-1]]
+    spread = BEAT - max(gaps)
+    # A change more than a beat after the one before came that much late, at
+    # least; one after two beats or more leaves beats out.
+    steps = [b - a for a, b in zip(seen, seen[1:])]
+    late = max(steps) - BEAT
+    missed = sum(max(0, round(d / BEAT) - 1) for d in steps)
+    return max(spread, late), len(seen), missed
 
 
-def ticks(sent0, seen0, sent1, seen1, j):
-    low = math.floor((sent1 - seen0 - BEAT - j) / 100)
+def ticks(sent0, seen0, sent1, seen1, j, missed):
+    low = math.floor((sent1 - seen0 - BEAT - j) / 100) - missed
     high = math.floor((seen1 - sent0 + 1) / 100)
     return max(low, 0), high
 
 
+def lift_time(sent0, seen0, j, after, press=3):
+    # Tick k is due and handled within [SENT0 - 1 + 100 k, SEEN0 + 50 + 100 k + J];
+    # the lift-off is handled within PRESS ms of being sent.
+    k = math.ceil((sent0 + after - (seen0 + BEAT + j)) / 100)
+    start = seen0 + BEAT + j + 100 * k
+    end = sent0 - 1 + 100 * (k + 1) - press
+    return (start + end) / 2 if end > start else sent0 + after
+
+
 def main(argv):
-    if len(argv) >= 2 and argv[1] == "jitter":
-        j, n = jitter(sys.stdin.readlines())
-        print(f"{j:.1f} {n}")
-    elif len(argv) == 8 and argv[1] == "expect":
-        low, high = ticks(*(float(a) for a in argv[3:8]))
+    if len(argv) == 4 and argv[1] == "jitter":
+        j, n, missed = jitter(sys.stdin.readlines(), float(argv[2]), float(argv[3]))
+        print(f"{j:.1f} {n} {missed}")
+    elif len(argv) == 6 and argv[1] == "when":
+        print(f"{lift_time(*(float(a) for a in argv[2:6])):.3f}")
+    elif len(argv) == 9 and argv[1] == "expect":
+        low, high = ticks(*(float(a) for a in argv[3:8]), int(argv[8]))
         heights = set()
         for n, front in fronts(argv[2]):
             if n >= low:

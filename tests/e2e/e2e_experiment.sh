@@ -100,6 +100,11 @@ e2e_move 450 60
 light() { # burner-x stopwatch-x
     e2e_clicks "$(($1 + 17)) $((by + 110)) $(($2 + 19)) $((swy + 31))" $(($2 + 14)) $((swy + 26)) 11 11 "$RED" 40 121
 }
+# How late the program handles its beat, watched for the whole heating: the
+# copper's flame changes on every beat from its first frame on.
+e2e_changes $cbx $by 36 100 23000 >"$E2E_TMP/beat" &
+watch_pid=$!
+sleep 0.2
 read -r c_sent c_seen <<<"$(light $cbx $sw2)"
 read -r g_sent g_seen <<<"$(light $bx $sw1)"
 e2e_move 450 60
@@ -127,15 +132,16 @@ for x in $bx $cbx; do
     e2e_expect_count "$lit" $((x + 6)) $((by + 104)) 24 14 "$GREEN" 10 $((24 * 14)) "the switch at $x does not show 'on'"
 done
 
-# How late the beat reaches the screen: the flame changes on every beat;
-# watched three times, around each lift-off too.
-beat() { # burner-x, into $E2E_TMP/beat
-    e2e_changes "$1" "$by" 36 100 1000 >>"$E2E_TMP/beat"
-}
-beat $bx
-
 # wait_until SENT MS: until MS after the click sent at SENT.
 wait_until() { while [ $(($(e2e_now_ms) - ${1%.*})) -lt "$2" ]; do sleep 0.02; done; }
+
+# lift_at SENT0 SEEN0 MS: when to lift a rod lit between SENT0 and SEEN0
+# about MS later: amid two ticks, so that the ticks it had are certain.
+lift_at() {
+    local j
+    j=$("$E2E_PY" "$E2E_DIR/bars.py" jitter "$1" 1e15 <"$E2E_TMP/beat") || e2e_fail "no beat measured"
+    "$E2E_PY" "$E2E_DIR/bars.py" when "$1" "$2" "${j%% *}" "$3"
+}
 
 # bar SHOT SLOT-X: the front a bar at that paper x shows. With the 6 px
 # round pen from 2 px below the sheet's bottom row up by F, the pixels
@@ -158,21 +164,21 @@ bar() {
 
 # expect_front MATERIAL FRONT SENT0 SEEN0 SENT1 SEEN1 SHOT
 expect_front() {
-    local j ticks
-    j=$("$E2E_PY" "$E2E_DIR/bars.py" jitter <"$E2E_TMP/beat") || e2e_fail "no beat measured"
-    read -r lo hi heights <<<"$("$E2E_PY" "$E2E_DIR/bars.py" expect "$1" "$3" "$4" "$5" "$6" "${j%% *}")"
-    ticks=$(awk -v a="$3" -v b="$5" 'BEGIN { printf "%.1f", (b - a) / 100 }')
-    e2e_log "$1: lit $(awk -v a="$3" -v b="$4" 'BEGIN { printf "%.1f", b - a }') ms wide, lifted $(awk -v a="$5" -v b="$6" 'BEGIN { printf "%.1f", b - a }') ms wide, $ticks tick lengths apart; beat jitter ${j%% *} ms (${j##* } flame changes)"
+    local out j changes missed lo hi heights
+    out=$("$E2E_PY" "$E2E_DIR/bars.py" jitter "$3" "$5" <"$E2E_TMP/beat") || e2e_fail "no beat measured: $out"
+    read -r j changes missed <<<"$out"
+    out=$("$E2E_PY" "$E2E_DIR/bars.py" expect "$1" "$3" "$4" "$5" "$6" "$j" "$missed") || e2e_fail "bars.py: $out"
+    read -r lo hi heights <<<"$out"
+    e2e_log "$1: lit within $(awk -v a="$3" -v b="$4" 'BEGIN { printf "%.1f", b - a }') ms, lifted within $(awk -v a="$5" -v b="$6" 'BEGIN { printf "%.1f", b - a }') ms, $(awk -v a="$3" -v b="$5" 'BEGIN { printf "%.1f", (b - a) / 100 }') tick lengths apart; the beat up to $j ms late over $changes flame changes, $missed beats missed"
     e2e_log "$1: $lo..$hi heated ticks give a front of {$heights}; the bar shows $2"
     [[ " $heights " == *" $2 "* ]] ||
         e2e_fail "the $1 bar shows a front of $2, but $lo..$hi heated ticks give {$heights} ($7)"
 }
 
 # --- lift the glass rod off after about 8 s --------------------------------
-wait_until "$g_sent" 6700
-beat $cbx
-wait_until "$g_sent" 8000
-read -r l_sent l_seen <<<"$(e2e_clicks "$((rx + 5)) $((ry + 100))" $rx $((py + 1)) 1 130 "$BLACK" 0 0)"
+wait_until "$g_sent" 7500
+at=$(lift_at "$g_sent" "$g_seen" 8000)
+read -r l_sent l_seen <<<"$(e2e_clicks "$((rx + 5)) $((ry + 100))" $rx $((py + 1)) 1 130 "$BLACK" 0 0 "$at" 100)"
 e2e_move 450 60
 sleep 0.3
 lifted=$(e2e_shot lifted)
@@ -198,10 +204,9 @@ e2e_expect_count "$lifted" $((cx + 1)) $((ry + 1)) 8 168 "$MAROON" $((8 * 168)) 
 # --- lift the copper rod off after about 20.5 s ----------------------------
 # Between 171 and 240 heated ticks the copper front stands at one height;
 # in 64-bit doubles instead of extended it would be one pixel lower.
-wait_until "$c_sent" 19200
-beat $cbx
-wait_until "$c_sent" 20500
-read -r k_sent k_seen <<<"$(e2e_clicks "$((cx + 5)) $((ry + 100))" $cx $((py + 1)) 1 130 "$BLACK" 0 0)"
+wait_until "$c_sent" 20000
+at=$(lift_at "$c_sent" "$c_seen" 20500)
+read -r k_sent k_seen <<<"$(e2e_clicks "$((cx + 5)) $((ry + 100))" $cx $((py + 1)) 1 130 "$BLACK" 0 0 "$at" 100)"
 e2e_move 450 60
 sleep 0.3
 both=$(e2e_shot both-lifted)
@@ -217,6 +222,7 @@ e2e_expect_count "$both" $cbx $by 36 120 "$WHITE" $((36 * 120)) $((36 * 120)) "t
 n=$(e2e_diff "$lifted" "$both" $((px + 1)) $((py + 1)) 40 139)
 [ "$n" -eq 0 ] || e2e_fail "the glass bar changed by $n pixels when the copper rod was lifted ($both)"
 
+wait "$watch_pid" || e2e_fail "watching the flame failed"
 expect_front glass "$front" "$g_sent" "$g_seen" "$l_sent" "$l_seen" "$lifted"
 expect_front copper "$copper_front" "$c_sent" "$c_seen" "$k_sent" "$k_seen" "$both"
 

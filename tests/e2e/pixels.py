@@ -26,18 +26,20 @@ as byte strings, so a whole-screen query stays quick on a busy machine.
                                    ($DISPLAY), saves PREFIX-NN.ppm, prints
                                    "NN MILLISECONDS DIGEST" per picture; for
                                    animations, where `import` is too slow
-  clicks BUTTON N X1 Y1 .. XN YN X Y W H R G B MIN MAX TIMEOUT_MS
+  clicks BUTTON N X1 Y1 .. XN YN X Y W H R G B MIN MAX TIMEOUT_MS [AT PERIOD]
                                    clicks BUTTON at the N points in turn (XTest),
+                                   the first press at AT (ms since the epoch), or a
+                                   whole number of PERIOD ms later if AT has passed,
                                    then watches the screen rectangle X Y W H until
                                    it holds MIN..MAX pixels of that colour; prints
                                    "SENT SEEN": the clock (ms since the epoch) just
                                    before the first press went out, and when the
                                    change was first seen. The program handles input
                                    in order, so it handled every click between the two
-  changes X Y W H MS               watches a screen rectangle for MS milliseconds;
-                                   prints "BEFORE AFTER" (ms since the epoch) for
-                                   every change: last seen as it was, first seen
-                                   changed
+  changes X Y W H MS               watches a screen rectangle for MS milliseconds,
+                                   about every millisecond; prints "BEFORE AFTER"
+                                   (ms since the epoch) for every change as it
+                                   comes: last seen as it was, first seen changed
 """
 import collections
 import ctypes
@@ -252,6 +254,8 @@ def main(argv):
         button, n = ints(args[0:2])
         points = ints(args[2:2 + 2 * n])
         x, y, w, h, r, g, b, lo, hi, timeout = ints(args[2 + 2 * n:12 + 2 * n])
+        at = float(args[12 + 2 * n]) if len(args) > 13 + 2 * n else None
+        period = float(args[13 + 2 * n]) if at is not None else 0
         grab, x11, dpy = grabber(with_display=True)
         xtst = ctypes.CDLL("libXtst.so.6")
         xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -268,6 +272,11 @@ def main(argv):
         for k in range(n):
             xtst.XTestFakeMotionEvent(dpy, -1, points[2 * k], points[2 * k + 1], 0)
             if sent is None:
+                if at is not None:
+                    x11.XSync(dpy, 0)
+                    while at < now_ms() + 2:
+                        at += period
+                    time.sleep(max(0.0, (at - now_ms()) / 1000))
                 sent = now_ms()
             xtst.XTestFakeButtonEvent(dpy, button, 1, 0)
             xtst.XTestFakeButtonEvent(dpy, button, 0, 0)
@@ -289,9 +298,10 @@ def main(argv):
             before = now_ms()
             pix = grab(x, y, w, h)
             if pix != last:
-                print(f"{last_at:.3f} {now_ms():.3f}")
+                print(f"{last_at:.3f} {now_ms():.3f}", flush=True)
                 last = pix
             last_at = before
+            time.sleep(0.001)
     elif cmd == "bbox":
         a, b = Picture(args[0]), Picture(args[1])
         if (a.width, a.height) != (b.width, b.height):
