@@ -333,10 +333,10 @@ e2e_expect_count() {
 # e2e_clicks "X1 Y1 [X2 Y2 ...]" X Y W H "R G B" MIN MAX [AT PERIOD]: clicks
 # the left button at those client points in turn (the first press at AT, ms
 # since the epoch, or whole PERIODs later if AT has passed), then waits (up
-# to 5 s) until the
-# client rectangle holds MIN..MAX pixels of that colour; prints "SENT SEEN",
-# ms since the epoch: just before the first press went out, and when the
-# change was seen. The program handled every click in between.
+# to 5 s) until the client rectangle holds MIN..MAX pixels of that colour;
+# prints "SENT SEEN", ms since the epoch: just before the first press went
+# out, and when the change was seen. The program handled every click in
+# between.
 e2e_clicks() {
     e2e_alive
     local pts=() p
