@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the program in build-deb/ (or the folder
-# given) and shows what it holds and needs.
+# given), checks its desktop entry and shows what it holds and needs.
+# Installs what it needs first: the build's packages, `file` for CPack's
+# shared-library scan and desktop-file-utils for the entry check.
 #
 #   packaging/make-deb.sh [build dir]
+#   apt-get install ./build-deb/kalorix_*.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-deb}
+
+"$root/scripts/setup.sh" file desktop-file-utils dpkg-dev
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKALORIX_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
@@ -14,7 +19,14 @@ rm -f "$build"/kalorix_*.deb
 deb=$(ls "$build"/kalorix_*.deb)
 dpkg-deb -I "$deb"
 dpkg-deb -c "$deb"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$build/kalorix.desktop"
-fi
+
+# The entry as shipped: valid, and starting the program where its sound lies.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+entry=$unpacked/usr/share/applications/kalorix.desktop
+desktop-file-validate "$entry"
+dir=$(sed -n 's/^Path=//p' "$entry")
+[ -f "$unpacked$dir/burn.wav" ] || { echo "the desktop entry's Path=$dir holds no burn.wav in the package" >&2; exit 1; }
+echo "desktop entry valid; Path=$dir holds burn.wav"
 echo "$deb"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the program needs on Debian 12,
-# and nothing when it is all there already.
+# and the packages named as arguments, and nothing when it is all there
+# already.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils python3
   pulseaudio pulseaudio-utils sox
 )
+packages+=("$@") # what a caller needs besides
 
 missing=()
 for p in "${packages[@]}"; do

@@ -98,6 +98,31 @@ private slots:
         QVERIFY(rod->FocusRects().empty());
     }
 
+    // A rod stood in a paper that lies above it comes to the front: the
+    // pupil sees it standing in the slot, not the sheet over it.
+    void dockedRodShowsAboveThePaper()
+    {
+        BenchFixture f;
+        TRod *rod = f.Add<TCopper>(400, 10);
+        auto *paper = f.Add<TPaper>(40, 20); // created later: above the rod
+        auto *ruler = f.Add<TRuler>(380, 200);
+        auto place = [&f](const TGraphicControl *c) {
+            const auto &z = f.Box()->ZOrder();
+            return std::find(z.begin(), z.end(), c) - z.begin();
+        };
+        QVERIFY(place(paper) > place(rod));
+
+        Dock(f, rod, paper, 2);
+        QCOMPARE(Place(rod), QPoint(109, 16));
+        // The rod's maroon inside and black outline, where the sheet is silver.
+        QCOMPARE(f.ShownPixel(rod, 5, 60), QRgb(0xFF800000u));
+        QCOMPARE(f.ShownPixel(rod, 0, 60), QRgb(0xFF000000u));
+        QCOMPARE(f.ShownPixel(paper, 80, 56), QRgb(0xFFC0C0C0u)); // beside it, the sheet
+        // On top of everything; the others keep their order.
+        QCOMPARE(f.Box()->ZOrder().back(), Ctl(rod));
+        QVERIFY(place(paper) < place(ruler));
+    }
+
     void refused_data()
     {
         QTest::addColumn<int>("source");

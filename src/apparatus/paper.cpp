@@ -81,6 +81,9 @@ void TPaper::DoDragDrop(TGraphicControl *, TGraphicControl *Source, int X, int Y
     rod->SetTop(Top() + at.Y);
     rod->FPaper = this;
     rod->FSlot = slot;
+    // A paper created after the rod lies above it and would hide the rod
+    // standing in it.
+    rod->BringToFront();
 }
 
 void TPaper::MoveBy(int dx, int dy, bool FinalStep)

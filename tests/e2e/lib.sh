@@ -329,3 +329,28 @@ e2e_expect_count() {
         e2e_fail "$9: $n pixels of ($6) in client rectangle $4x$5+$2+$3, expected $7..$8, in $1"
     fi
 }
+
+# e2e_clicks "X1 Y1 [X2 Y2 ...]" X Y W H "R G B" MIN MAX [AT PERIOD]: clicks
+# the left button at those client points in turn (the first press at AT, ms
+# since the epoch, or whole PERIODs later if AT has passed), then waits (up
+# to 5 s) until the client rectangle holds MIN..MAX pixels of that colour;
+# prints "SENT SEEN", ms since the epoch: just before the first press went
+# out, and when the change was seen. The program handled every click in
+# between.
+e2e_clicks() {
+    e2e_alive
+    local pts=() p
+    # shellcheck disable=SC2206
+    local xy=($1)
+    for ((p = 0; p < ${#xy[@]}; p += 2)); do
+        pts+=("$((WX + xy[p]))" "$((WY + xy[p + 1]))")
+    done
+    # shellcheck disable=SC2086
+    e2e_px clicks 1 $((${#xy[@]} / 2)) "${pts[@]}" "$((WX + $2))" "$((WY + $3))" "$4" "$5" $6 "$7" "$8" 5000 ${9:+"$9" "${10}"}
+}
+
+# e2e_changes X Y W H MS: watches a client rectangle; "BEFORE AFTER" per change.
+e2e_changes() {
+    e2e_alive
+    e2e_px changes "$((WX + $1))" "$((WY + $2))" "$3" "$4" "$5"
+}

@@ -26,6 +26,20 @@ as byte strings, so a whole-screen query stays quick on a busy machine.
                                    ($DISPLAY), saves PREFIX-NN.ppm, prints
                                    "NN MILLISECONDS DIGEST" per picture; for
                                    animations, where `import` is too slow
+  clicks BUTTON N X1 Y1 .. XN YN X Y W H R G B MIN MAX TIMEOUT_MS [AT PERIOD]
+                                   clicks BUTTON at the N points in turn (XTest),
+                                   the first press at AT (ms since the epoch), or a
+                                   whole number of PERIOD ms later if AT has passed,
+                                   then watches the screen rectangle X Y W H until
+                                   it holds MIN..MAX pixels of that colour; prints
+                                   "SENT SEEN": the clock (ms since the epoch) just
+                                   before the first press went out, and when the
+                                   change was first seen. The program handles input
+                                   in order, so it handled every click between the two
+  changes X Y W H MS               watches a screen rectangle for MS milliseconds,
+                                   about every millisecond; prints "BEFORE AFTER"
+                                   (ms since the epoch) for every change as it
+                                   comes: last seen as it was, first seen changed
 """
 import collections
 import ctypes
@@ -101,7 +115,7 @@ class XImage(ctypes.Structure):
                 ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
 
 
-def grabber():
+def grabber(with_display=False):
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -132,7 +146,11 @@ def grabber():
             rows.append(bytes(rgb))
         return b"".join(rows)  # the image is small and the process short: not freed
 
-    return grab
+    return (grab, x11, dpy) if with_display else grab
+
+
+def now_ms():
+    return time.time() * 1000
 
 
 def ints(args):
@@ -232,6 +250,58 @@ def main(argv):
             with open(f"{prefix}-{k:02d}.ppm", "wb") as f:
                 f.write(b"P6\n%d %d\n255\n" % (w, h) + pix)
             print(f"{k:02d} {round((taken - t0) * 1000)} {hashlib.md5(pix).hexdigest()}")
+    elif cmd == "clicks":
+        button, n = ints(args[0:2])
+        points = ints(args[2:2 + 2 * n])
+        x, y, w, h, r, g, b, lo, hi, timeout = ints(args[2 + 2 * n:12 + 2 * n])
+        at = float(args[12 + 2 * n]) if len(args) > 13 + 2 * n else None
+        period = float(args[13 + 2 * n]) if at is not None else 0
+        grab, x11, dpy = grabber(with_display=True)
+        xtst = ctypes.CDLL("libXtst.so.6")
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_ulong]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        colour = bytes((r, g, b))
+
+        def count():
+            pix = grab(x, y, w, h)
+            return sum(1 for i in range(0, len(pix), 3) if pix[i:i + 3] == colour)
+
+        sent = None
+        for k in range(n):
+            xtst.XTestFakeMotionEvent(dpy, -1, points[2 * k], points[2 * k + 1], 0)
+            if sent is None:
+                if at is not None:
+                    x11.XSync(dpy, 0)
+                    while at < now_ms() + 2:
+                        at += period
+                    time.sleep(max(0.0, (at - now_ms()) / 1000))
+                sent = now_ms()
+            xtst.XTestFakeButtonEvent(dpy, button, 1, 0)
+            xtst.XTestFakeButtonEvent(dpy, button, 0, 0)
+        x11.XSync(dpy, 0)
+        while True:
+            found = count()
+            seen = now_ms()
+            if lo <= found <= hi:
+                break
+            if seen - sent > timeout:
+                raise SystemExit(f"no change within {timeout} ms: {found} pixels of {r} {g} {b}")
+        print(f"{sent:.3f} {seen:.3f}")
+    elif cmd == "changes":
+        x, y, w, h, ms = ints(args[0:5])
+        grab = grabber()
+        start = last_at = now_ms()
+        last = grab(x, y, w, h)
+        while last_at - start < ms:
+            before = now_ms()
+            pix = grab(x, y, w, h)
+            if pix != last:
+                print(f"{last_at:.3f} {now_ms():.3f}", flush=True)
+                last = pix
+            last_at = before
+            time.sleep(0.001)
     elif cmd == "bbox":
         a, b = Picture(args[0]), Picture(args[1])
         if (a.width, a.height) != (b.width, b.height):
