@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool imagemagick x11-utils python3
+  # The toolkit-free core's tests, and their runs on arm64 and in WebAssembly.
+  doctest-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn
 )
 
 missing=()

@@ -39,6 +39,19 @@ RodHeat HeatedFor(Extended step, int ticks)
 
 } // namespace
 
+TEST_CASE("each material's heating step is its decimal, rounded to nearest in 80 bits")
+{
+    // Images from an exact rounding of 0.4, 0.08, 10, 0.24, 0.15 and 0.12.
+    const X87Image expected[6] = {
+        {0xcccccccccccccccd, 0x3ffd}, {0xa3d70a3d70a3d70a, 0x3ffb}, {0xa000000000000000, 0x4002},
+        {0xf5c28f5c28f5c28f, 0x3ffc}, {0x999999999999999a, 0x3ffc}, {0xf5c28f5c28f5c28f, 0x3ffb},
+    };
+    for (int m = 0; m < 6; ++m) {
+        INFO(doctest::String(Materials[m].Name));
+        CHECK(ImageOf(Materials[m].Step) == expected[m]);
+    }
+}
+
 TEST_CASE("first tick at which the front reaches each height")
 {
     // The worked figures of the experiment, for a fresh rod heated without a break.

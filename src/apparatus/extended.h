@@ -153,10 +153,14 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b)
         a = b;
         b = t;
     }
-    // Align b with a: `shifted` is what stays in a's last place, `rest` the
-    // bits shifted out as a fraction of that place, with whatever lies below
-    // them folded into its lowest bit so that a tie is never faked.
+    // More than 65 places below a, b is less than half of a's last place,
+    // even of the smaller place below a power of two: a stays as it is.
     const std::uint32_t d = static_cast<std::uint32_t>(a.FExponent - b.FExponent);
+    if (d > 65)
+        return a;
+    // Align b with a: `shifted` is what lies within a's places, `rest` the
+    // bits shifted out, as a fraction of a's last place; at 65 places the
+    // last bit of b is kept as a sticky one so that no tie is faked.
     std::uint64_t shifted = 0, rest = 0;
     if (d == 0) {
         shifted = b.FSignificand;
@@ -165,17 +169,15 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b)
         rest = b.FSignificand << (64 - d);
     } else if (d == 64) {
         rest = b.FSignificand;
-    } else if (d < 128) {
-        rest = (b.FSignificand >> (d - 64)) | ((b.FSignificand << (128 - d)) != 0);
     } else {
-        rest = 1;
+        rest = (b.FSignificand >> 1) | (b.FSignificand & 1);
     }
 
     int exponent = a.FExponent;
     if (a.FNegative == b.FNegative) {
         std::uint64_t sum = a.FSignificand + shifted;
-        if (sum < shifted) { // carry out: one place more
-            rest = (rest >> 1) | (rest & 1) | (sum << 63);
+        if (sum < shifted) { // carry out: one place more (b was within 63 places, rest's last bit is 0)
+            rest = (rest >> 1) | (sum << 63);
             sum = (sum >> 1) | Top;
             ++exponent;
         }
