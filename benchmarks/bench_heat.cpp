@@ -1,12 +1,15 @@
 // The heat tick against its floor: a plain loop doing the same 170
-// extended-precision additions (or clamped subtractions) and comparisons.
+// extended-precision additions (or clamped subtractions) and comparisons;
+// and the tick with the software extended type, as on arm64 and WebAssembly.
 #include "apparatus/heat_model.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
 
+using kalorix::BasicRodHeat;
 using kalorix::Extended;
 using kalorix::RodHeat;
+using kalorix::SoftExtended;
 
 namespace {
 
@@ -80,5 +83,33 @@ void BM_CoolingFloor(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_CoolingFloor);
+
+void BM_SoftWarmingTick(benchmark::State &state)
+{
+    BasicRodHeat<SoftExtended> rod(kalorix::FromDecimal<SoftExtended>(kalorix::HeatingSteps::Copper));
+    rod.FHeated = true;
+    for (auto _ : state) {
+        rod.FReach = rod.Rows - 1; // every tick reaches all 170 rows
+        rod.Tick();
+        benchmark::DoNotOptimize(rod.FFront);
+    }
+}
+BENCHMARK(BM_SoftWarmingTick);
+
+void BM_SoftCoolingTick(benchmark::State &state)
+{
+    BasicRodHeat<SoftExtended> rod(kalorix::FromDecimal<SoftExtended>(kalorix::HeatingSteps::Copper));
+    const SoftExtended top = SoftExtended::Parse("500");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 1; i <= 170; ++i)
+            rod.SetTemp(i, top - SoftExtended(static_cast<long double>(i)));
+        state.ResumeTiming();
+        for (int k = 0; k < 100; ++k)
+            benchmark::DoNotOptimize(rod.Tick());
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_SoftCoolingTick);
 
 } // namespace

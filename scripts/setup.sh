@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xdotool imagemagick x11-utils python3
   pulseaudio pulseaudio-utils sox
+  # The toolkit-free core's tests, and their runs on arm64 and in WebAssembly.
+  doctest-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn
 )
 packages+=("$@") # what a caller needs besides
 

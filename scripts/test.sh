@@ -1,22 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once as
-# built for use, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# built for use; once under AddressSanitizer and UndefinedBehaviorSanitizer
+# with the software extended arithmetic in place of the x87 unit; and the
+# toolkit-free core's tests once more cross-built for arm64 (run under
+# qemu-user) and for WebAssembly (run under node).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 jobs="$(nproc)"
+step() { echo "== $1 ($(date +%T))"; }
 
+step "native build"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALORIX_E2E=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")
 
-# The program without any toolkit: nothing of Qt may be needed to build it.
-cmake -S "$root" -B "$root/build-core" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALORIX_CORE_ONLY=ON >/dev/null
-cmake --build "$root/build-core" -j"$jobs"
-
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKALORIX_SANITIZE=ON -DKALORIX_E2E=OFF >/dev/null
+step "sanitizer build, software extended arithmetic"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKALORIX_SANITIZE=ON -DKALORIX_E2E=OFF \
+  -DKALORIX_SOFT_EXTENDED=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 (cd "$root/build-asan" && \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs")
+
+step "toolkit-free core for arm64, under qemu-user"
+cmake -S "$root" -B "$root/build-arm64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" \
+  -DKALORIX_CORE_ONLY=ON >/dev/null
+cmake --build "$root/build-arm64" -j"$jobs"
+(cd "$root/build-arm64" && ctest --output-on-failure -j"$jobs")
+
+step "toolkit-free core for WebAssembly, under node"
+# Debian's emscripten finds its JavaScript modules (acorn) here.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S "$root" -B "$root/build-wasm" -DKALORIX_CORE_ONLY=ON >/dev/null
+cmake --build "$root/build-wasm" -j"$jobs"
+(cd "$root/build-wasm" && ctest --output-on-failure -j"$jobs")

@@ -3,28 +3,35 @@
 namespace kalorix {
 
 namespace {
-// Nearest extended values to the decimals, not doubles widened.
-constexpr Extended Ambient = 20.0L;
-constexpr Extended ClampLimit = 20.01L;
-constexpr Extended CoolingStep = 0.01L;
-constexpr Extended FrontTemp = 60.0L;
+// Rounded as the x87 unit rounds the decimals, not doubles widened.
+template <class T>
+struct Temperatures {
+    static constexpr T Ambient = FromDecimal<T>(KALORIX_DECIMAL(20.0));
+    static constexpr T ClampLimit = FromDecimal<T>(KALORIX_DECIMAL(20.01));
+    static constexpr T CoolingStep = FromDecimal<T>(KALORIX_DECIMAL(0.01));
+    static constexpr T Front = FromDecimal<T>(KALORIX_DECIMAL(60.0));
+};
 } // namespace
 
-RodHeat::RodHeat(Extended step) : FStep(step)
+template <class T>
+BasicRodHeat<T>::BasicRodHeat(T step) : FStep(step)
 {
-    FTemps.fill(Ambient);
+    FTemps.fill(Temperatures<T>::Ambient);
 }
 
-void RodHeat::FrontTest(int i)
+template <class T>
+void BasicRodHeat<T>::FrontTest(int i)
 {
     // Row i has been stepped in this tick, row i + 1 maybe not; the highest
     // boundary row of a tick wins because it is tested last.
-    if (i < Rows && Temp(i) >= FrontTemp && Temp(i + 1) < FrontTemp && i > HiddenRows)
+    if (i < Rows && Temp(i) >= Temperatures<T>::Front && Temp(i + 1) < Temperatures<T>::Front && i > HiddenRows)
         FFront = i - HiddenRows;
 }
 
-bool RodHeat::Tick()
+template <class T>
+bool BasicRodHeat<T>::Tick()
 {
+    using C = Temperatures<T>;
     if (++FReach > Rows)
         FReach = 1;
 
@@ -37,13 +44,18 @@ bool RodHeat::Tick()
     }
 
     for (int i = 1; i <= Rows; ++i) {
-        const Extended t = Temp(i);
-        SetTemp(i, t <= ClampLimit ? Ambient : t - CoolingStep);
+        const T t = Temp(i);
+        SetTemp(i, t <= C::ClampLimit ? C::Ambient : t - C::CoolingStep);
         FrontTest(i);
     }
     // Row 1 is final once stepped, so testing it after the loop is the same
     // as testing it after every row.
-    return Temp(1) == Ambient;
+    return Temp(1) == C::Ambient;
 }
+
+template class BasicRodHeat<SoftExtended>;
+#if KALORIX_LONG_DOUBLE_IS_X87
+template class BasicRodHeat<long double>;
+#endif
 
 } // namespace kalorix

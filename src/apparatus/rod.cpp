@@ -17,12 +17,12 @@ constexpr ItemClass RodItem(const char *resource, const char *hint, const char *
 }
 
 const RodMaterial Rows[] = {
-    {RodItem("Copper4", "Χαλκός", "Copper image not loaded"), 0.4L, false},
-    {RodItem("Iron4", "Σίδηρος", "Iron image not loaded"), 0.08L, false},
-    {RodItem("Glass4", "Γυαλί", "Glass image not loaded"), 10.0L, false},
-    {RodItem("Aluminium", "Αργίλιο", "Aluminium image not loaded"), 0.24L, false},
-    {RodItem("Carbon", "Γραφίτης", "Carbon image not loaded"), 0.15L, false},
-    {RodItem("Zinc", "Ψευδάργυρος", "Zinc image not loaded"), 0.12L, true},
+    {RodItem("Copper4", "Χαλκός", "Copper image not loaded"), FromDecimal<Extended>(HeatingSteps::Copper), false},
+    {RodItem("Iron4", "Σίδηρος", "Iron image not loaded"), FromDecimal<Extended>(HeatingSteps::Iron), false},
+    {RodItem("Glass4", "Γυαλί", "Glass image not loaded"), FromDecimal<Extended>(HeatingSteps::Glass), false},
+    {RodItem("Aluminium", "Αργίλιο", "Aluminium image not loaded"), FromDecimal<Extended>(HeatingSteps::Aluminium), false},
+    {RodItem("Carbon", "Γραφίτης", "Carbon image not loaded"), FromDecimal<Extended>(HeatingSteps::Carbon), false},
+    {RodItem("Zinc", "Ψευδάργυρος", "Zinc image not loaded"), FromDecimal<Extended>(HeatingSteps::Zinc), true},
 };
 
 } // namespace
