@@ -237,9 +237,12 @@ const Kalorix = (() => {
   K.buildForm = (f) => {
     form = f;
     document.title = f.title;
+    $('message').querySelector('.caption').textContent = f.title;
     const app = $('app');
     app.style.width = `${f.width}px`;
     app.style.height = `${f.height}px`;
+    place();
+    window.addEventListener('resize', place);
     const strip = $('strip');
     strip.style.width = `${f.strip.width}px`;
     strip.replaceChildren();
@@ -259,6 +262,14 @@ const Kalorix = (() => {
     bench.style.width = `${f.width - f.strip.width}px`;
     app.hidden = false;
   };
+
+  // The window in the middle of the page, on whole pixels so that its
+  // pixels are the screen's.
+  function place() {
+    const app = $('app');
+    app.style.left = `${Math.max(0, Math.floor((window.innerWidth - form.width) / 2))}px`;
+    app.style.top = `${Math.max(0, Math.floor((window.innerHeight - form.height) / 2))}px`;
+  }
 
   // A flat button: a raised edge under the pointer, a sunken one and the
   // glyph a pixel down-right while pressed, the command on release inside.
