@@ -110,7 +110,7 @@ async function open({ route } = {}) {
       const png = await page.screenshot({ clip: { x: app.x, y: app.y, width: app.width, height: app.height } });
       const file = path.join(OUT_DIR, `${name}.png`);
       fs.writeFileSync(file, png);
-      return Object.assign(await decode(page, png), { file });
+      return Object.assign(decodePng(png), { file });
     },
     // Opens the apparatus menu and chooses a command by its caption, with
     // the pointer; a second caption chooses in its submenu.
@@ -139,21 +139,57 @@ async function open({ route } = {}) {
   return w;
 }
 
-// RGBA pixels of a PNG, decoded by the browser itself.
-async function decode(page, png) {
-  const { width, height, data } = await page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${b64}`;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.naturalWidth;
-    c.height = img.naturalHeight;
-    const ctx = c.getContext('2d', { willReadFrequently: true });
-    ctx.drawImage(img, 0, 0);
-    const d = ctx.getImageData(0, 0, c.width, c.height).data;
-    return { width: c.width, height: c.height, data: Array.from(d) };
-  }, png.toString('base64'));
-  return new Picture(width, height, Uint8Array.from(data));
+// The pixels of a PNG (8 bits a sample; greyscale, RGB, palette or with
+// alpha; not interlaced), as the screenshots and the project's pictures are.
+function decodePng(png) {
+  const zlib = require('node:zlib');
+  let pos = 8, width = 0, height = 0, depth = 0, type = 0, interlace = 0, palette = null;
+  const idat = [];
+  while (pos < png.length) {
+    const len = png.readUInt32BE(pos), kind = png.toString('latin1', pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      [depth, type, , , interlace] = body.subarray(8, 13);
+    } else if (kind === 'PLTE') {
+      palette = body;
+    } else if (kind === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + len;
+  }
+  if (depth !== 8 || interlace)
+    throw new Error('unsupported PNG');
+  const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[type];
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const lines = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = lines.subarray(y * stride, (y + 1) * stride);
+    const up = y ? lines.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? out[i - channels] : 0, b = up[i], c = i >= channels ? up[i - channels] : 0;
+      let v = src[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = v & 255;
+    }
+  }
+  const data = new Uint8Array(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    const s = lines.subarray(i * channels, (i + 1) * channels);
+    const rgb = type === 3 ? palette.subarray(3 * s[0], 3 * s[0] + 3) : channels <= 2 ? [s[0], s[0], s[0]] : s;
+    data.set([rgb[0], rgb[1], rgb[2], 255], 4 * i);
+  }
+  return new Picture(width, height, data);
 }
 
 class Picture {
@@ -207,12 +243,12 @@ class Picture {
   }
 }
 
-// A picture of the project's own, decoded the same way.
-async function picture(page, file) {
-  return decode(page, fs.readFileSync(file));
+// A picture of the project's own.
+function picture(file) {
+  return decodePng(fs.readFileSync(file));
 }
 
 const RESOURCES = path.join(__dirname, '../../resources');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { open, serve, launch, decode, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+module.exports = { open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
