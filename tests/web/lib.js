@@ -52,7 +52,7 @@ async function launch() {
 
 // One page of the program, ready: the browser, the server, and helpers that
 // speak in the window's client coordinates (the 576 x 343 area).
-async function open({ route } = {}) {
+async function open({ route, init } = {}) {
   const server = await serve();
   const browser = await launch();
   const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1 });
@@ -64,6 +64,8 @@ async function open({ route } = {}) {
   });
   if (route)
     await page.route('**/*', route);
+  if (init)
+    await page.addInitScript(init);
   const base = `http://127.0.0.1:${server.address().port}/`;
   await page.goto(base);
   await page.evaluate(() => Kalorix.ready);
