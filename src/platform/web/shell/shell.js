@@ -379,8 +379,11 @@ const Kalorix = (() => {
   }
 
   // The program hears of every button that went down or up since it was
-  // last told, releases first, then the move.
-  function tell(e, p, moved) {
+  // last told, releases first, then presses; a move first. Presses count
+  // only when they come to the workbench: a button pressed elsewhere and
+  // brought over it belongs to where it was pressed, as with a toolkit's
+  // implicit grab.
+  function tell(e, p, { moved = false, presses = false } = {}) {
     const now = e.buttons & 7;
     if (moved && (p.x !== last.x || p.y !== last.y))
       mod._kalorix_mouse(MOVE, 0, shiftBits(e, held), p.x, p.y);
@@ -390,6 +393,8 @@ const Kalorix = (() => {
         held &= ~bit;
         mod._kalorix_mouse(RELEASE, button, shiftBits(e, held), p.x, p.y);
       }
+    if (!presses)
+      return;
     for (const [bit, button] of BUTTONS)
       if (!(held & bit) && (now & bit)) {
         held |= bit;
@@ -422,7 +427,7 @@ const Kalorix = (() => {
       // The item pressed keeps the pointer until every button is up.
       if (!s.hasPointerCapture(e.pointerId))
         s.setPointerCapture(e.pointerId);
-      tell(e, p, false);
+      tell(e, p, { presses: true });
     });
     s.addEventListener('pointermove', (e) => {
       const p = contentPoint(e);
@@ -430,11 +435,12 @@ const Kalorix = (() => {
         leave();
         return;
       }
-      tell(e, p, true);
+      // A second button pressed while one is held comes as a move.
+      tell(e, p, { moved: true, presses: held !== 0 && e.button >= 0 });
       if (!held)
         hintRest(e.clientX, e.clientY, benchHint);
     });
-    s.addEventListener('pointerup', (e) => tell(e, contentPoint(e), false));
+    s.addEventListener('pointerup', (e) => tell(e, contentPoint(e)));
     s.addEventListener('pointercancel', () => cancelDrag());
     s.addEventListener('lostpointercapture', () => cancelDrag());
     s.addEventListener('pointerleave', () => {
