@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the program needs on Debian 12,
 # and nothing when it is all there already.
+#   setup.sh            the desktop program and its tests
+#   setup.sh web        and the browser build (emscripten, the fonts' WOFF2 tool)
+#   setup.sh web-test   and the browser tests (Debian's Chromium, node and npm)
 set -euo pipefail
 
 packages=(
@@ -9,6 +12,17 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xdotool imagemagick x11-utils python3
 )
+for what in "$@"; do
+  case $what in
+  web) packages+=(emscripten node-acorn woff2) ;;
+  web-test) packages+=(chromium) ;;
+  *) echo "setup.sh: unknown part '$what'" >&2; exit 2 ;;
+  esac
+done
+# node and npm for the browser tests: the machine's own where it has them.
+if [[ " $* " == *" web-test "* ]] && ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,5 +33,5 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

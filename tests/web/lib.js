@@ -11,6 +11,7 @@ const { chromium } = require('playwright-core');
 
 const WEB_DIR = path.resolve(process.env.KALORIX_WEB_DIR || path.join(__dirname, '../../build-web/web'));
 const OUT_DIR = process.env.KALORIX_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-web-'));
+fs.mkdirSync(OUT_DIR, { recursive: true });
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.png': 'image/png', '.woff2': 'font/woff2', '.wav': 'audio/wav', '.txt': 'text/plain; charset=utf-8',
@@ -41,10 +42,10 @@ function serve(dir = WEB_DIR) {
 }
 
 // Playwright gives every launch a fresh, empty profile of its own.
-async function launch() {
+async function launch({ headed = false } = {}) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
+    headless: !headed,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
@@ -52,9 +53,9 @@ async function launch() {
 
 // One page of the program, ready: the browser, the server, and helpers that
 // speak in the window's client coordinates (the 576 x 343 area).
-async function open({ route, init } = {}) {
+async function open({ route, init, headed } = {}) {
   const server = await serve();
-  const browser = await launch();
+  const browser = await launch({ headed });
   const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));

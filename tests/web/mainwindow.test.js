@@ -157,6 +157,34 @@ test('the main window: bench, strip, menu, items, broom, moving the bin, hints',
   assert.deepEqual(w.errors, []);
 });
 
+test('a right drag: the cursor says where the item is taken; Escape cancels it', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  const cursor = () => w.page.evaluate(() => document.documentElement.className);
+  await w.create('Ετικέτες', '"Χαλκός"');
+  const before = await w.shot('drag-before');
+  await w.move(50, 10);
+  await w.down('right');
+  await w.move(51, 11);
+  await w.move(200, 100, 5);
+  assert.equal(await cursor(), 'drag-refuse', 'no refusing cursor over the bare bench');
+  const dragged = await w.shot('drag-over-bench');
+  assert.ok(before.diff(dragged, 37, 1, 43, 25) > 0, 'no focus rectangle on the dragged label');
+  await w.move(520, 280, 5); // over the bin, which takes a label: its lid opens
+  assert.equal(await cursor(), 'drag-accept', 'no accepting cursor over the bin');
+  const over = await w.shot('drag-over-bin');
+  assert.ok(before.diff(over, BIN.x, BIN.y, BIN.w, BIN.h) > 0, 'the bin\'s lid did not open');
+  await w.page.keyboard.press('Escape');
+  assert.equal(await cursor(), '', 'the drag cursor stayed after Escape');
+  assert.equal((await w.state()).dragging, false, 'Escape did not end the drag');
+  await w.up('right');
+  await w.move(300, 300);
+  const after = await w.shot('drag-cancelled');
+  assert.deepEqual((await w.state()).items.map((i) => i.kind), ['bin', 'label'], 'the label went into the bin');
+  assert.equal(before.diff(after, 36, 0, 540, 343), 0, 'the bench is not as before the drag');
+  assert.deepEqual(w.errors, []);
+});
+
 test('an item whose picture cannot be loaded: the message, then a 64 x 64 rectangle', async (t) => {
   const w = await open({
     route: (route) => (route.request().url().endsWith('/pictures/PAPER4.png') ? route.fulfill({ status: 404 }) : route.continue()),

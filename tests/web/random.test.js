@@ -266,7 +266,11 @@ class Session {
       if (!(e instanceof Enough))
         throw e;
     }
-    await this.releaseAll().catch(() => {});
+    // Whatever is still held goes up before the bench is looked at.
+    for (const b of [...this.held]) {
+      await this.w.up(b);
+      this.held.delete(b);
+    }
   }
 }
 class Enough extends Error {}

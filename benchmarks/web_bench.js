@@ -1,0 +1,217 @@
+'use strict';
+// Figures of the program in a web browser (docs/PERFORMANCE.md, "In a web
+// browser"). Needs the built page (build-web/web) and the browser tests'
+// tools (tests/web: npm ci).
+//
+//   node benchmarks/web_bench.js size
+//   node benchmarks/web_bench.js firstpaint [runs]
+//   node benchmarks/web_bench.js cpu [seconds]        HEADED=1 with DISPLAY set: a real window
+//   node benchmarks/web_bench.js scene FILE.png       the still scene, for benchmarks/scene_compare.sh
+//   node benchmarks/web_bench.js compare A.png B.png  pixels that differ, the stopwatches' digits aside
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const lib = require('../tests/web/lib');
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const sleep = lib.sleep;
+
+// The class demonstration, placed as benchmarks/cpu_demo.sh and
+// benchmarks/scene.sh place it on the desktop: a paper at bench (100, 10),
+// a rod of each material in slots 1..6, a burner under each, two stopwatches
+// at (420, 20) and (420, 80); for the still scene also a ruler and two labels.
+const RODS = ['\'Ελασμα αργιλίου', 'Έλασμα σιδήρου', 'Έλασμα χαλκού', 'Γυάλινη ράβδος', 'Έλασμα ψευδαργύρου', 'Ράβδος γραφίτη'];
+async function demonstration(w, { light, extras }) {
+  const wx = (x) => 36 + x;
+  await w.create('Θερμοσκοπικό χαρτί');
+  await w.drag('left', wx(105), 71, wx(204), 80);
+  for (const [i, caption] of RODS.entries()) {
+    await w.create(caption);
+    await w.drag('right', wx(6), 101, wx(126 + 45 * i), 80);
+  }
+  for (let i = 0; i < 6; ++i) {
+    await w.create('Λύχνος');
+    await w.drag('right', wx(19), 41, wx(129 + 45 * i), 66);
+  }
+  if (light)
+    for (let i = 0; i < 6; ++i)
+      await w.click(wx(126 + 45 * i), 286);
+  for (const top of [20, 80]) {
+    await w.create('Χρονόμετρο');
+    await w.drag('left', wx(21), 11, wx(440), top + 10);
+    if (light)
+      await w.click(wx(439), top + 31);
+  }
+  if (extras) {
+    await w.create('Χάρακας');
+    await w.drag('left', wx(15), 100, wx(34), 259); // to (20, 160)
+    await w.create('Ετικέτες', '"Χαλκός"');
+    await w.drag('left', wx(20), 12, wx(79), 211); // to (60, 200)
+    await w.create('Ετικέτες', '"Γυαλί"');
+    await w.drag('left', wx(20), 12, wx(79), 251); // to (60, 240)
+  }
+  await w.page.mouse.move(5, 5); // the pointer out of the way, as in a demonstration
+}
+
+function walk(dir) {
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    (e.isDirectory() ? walk(path.join(dir, e.name)) : [path.join(dir, e.name)]));
+}
+
+async function size() {
+  const files = walk(lib.WEB_DIR);
+  const groups = new Map();
+  let total = 0, gzipped = 0;
+  for (const f of files) {
+    const bytes = fs.statSync(f).size, gz = zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length;
+    const rel = path.relative(lib.WEB_DIR, f);
+    const group = rel.includes('/') ? `${rel.split('/')[0]}/` : rel;
+    const g = groups.get(group) || { n: 0, bytes: 0, gz: 0 };
+    groups.set(group, { n: g.n + 1, bytes: g.bytes + bytes, gz: g.gz + gz });
+    total += bytes;
+    gzipped += Math.min(bytes, gz);
+  }
+  for (const [g, v] of [...groups].sort((a, b) => b[1].bytes - a[1].bytes))
+    console.log(`${g.padEnd(16)} ${String(v.n).padStart(3)} files ${String(v.bytes).padStart(9)} bytes (gzip ${v.gz})`);
+  console.log(`total: ${files.length} files, ${total} bytes (${(total / 1048576).toFixed(3)} MiB); ` +
+    `sent gzip-compressed where smaller: ${gzipped} bytes`);
+}
+
+// Milliseconds from the start of navigation to the first frame that shows
+// the bench: a fresh browser profile each time (nothing cached), then the
+// same page loaded again (cached).
+async function firstPaint(runs) {
+  const server = await lib.serve();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const cold = [], warm = [];
+  for (let i = 0; i < runs; ++i) {
+    const browser = await lib.launch();
+    const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+    for (const into of [cold, warm]) {
+      await page.goto(url);
+      into.push(await page.evaluate(async () => {
+        await Kalorix.ready;
+        // The frame after the one in which the bench was first drawn has begun: the first is on screen.
+        while (Kalorix.firstPaint === undefined)
+          await new Promise((r) => requestAnimationFrame(r));
+        await new Promise((r) => requestAnimationFrame(r));
+        const fcp = performance.getEntriesByName('first-contentful-paint')[0];
+        return { blit: Kalorix.firstPaint, started: Kalorix.started, fcp: fcp ? fcp.startTime : NaN };
+      }));
+    }
+    await browser.close();
+  }
+  server.close();
+  for (const [name, v] of [['fresh profile', cold], ['cached', warm]]) {
+    const blit = v.map((r) => r.blit), fcp = v.map((r) => r.fcp), started = v.map((r) => r.started);
+    console.log(`${name}: program started ${median(started).toFixed(0)} ms, bench drawn ${median(blit).toFixed(0)} ms ` +
+      `(min ${Math.min(...blit).toFixed(0)}, max ${Math.max(...blit).toFixed(0)}), first contentful paint ` +
+      `${median(fcp).toFixed(0)} ms; median of ${v.length}`);
+  }
+}
+
+// CPU time of every process the browser runs (descendants of this one), in
+// clock ticks.
+function browserTicks() {
+  const parent = new Map(), ticks = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(pid), Number(f[1]));
+      ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
+    } catch (e) { /* gone */ }
+  }
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    let p = pid;
+    while (p > 1 && p !== process.pid)
+      p = parent.get(p) || 0;
+    if (p === process.pid && pid !== process.pid)
+      sum += t;
+  }
+  return sum;
+}
+
+async function measure(seconds) {
+  const hz = 100; // getconf CLK_TCK on Linux
+  const t0 = browserTicks();
+  await sleep(seconds * 1000);
+  return (100 * (browserTicks() - t0) / hz / seconds).toFixed(2);
+}
+
+async function cpu(seconds) {
+  const w = await lib.open({ headed: process.env.HEADED === '1' });
+  try {
+    console.log(`browser ${process.env.HEADED === '1' ? 'in a window' : 'headless'}; fresh start, at rest: ${await measure(20)} % of one core over 20 s`);
+    await demonstration(w, { light: true, extras: false });
+    await sleep(1000);
+    const s = await w.state();
+    console.log(`demonstration: ${s.items.filter((i) => i.lit).length} lit burners, ${s.timers} timers, sound ${s.sound}`);
+    console.log(`demonstration (6 rods heating under 6 lit burners, 2 stopwatches): ${await measure(seconds)} % of one core over ${seconds} s`);
+    await w.click(18, 18);
+    await sleep(1000);
+    console.log(`after the broom, at rest: ${await measure(20)} % of one core over 20 s`);
+  } finally {
+    await w.close();
+  }
+}
+
+async function scene(file) {
+  const w = await lib.open();
+  try {
+    await demonstration(w, { light: false, extras: true });
+    await sleep(500);
+    const shot = await w.shot('scene');
+    fs.copyFileSync(shot.file, file);
+    console.log(`saved ${file}`);
+  } finally {
+    await w.close();
+  }
+}
+
+// The stopwatches' digit cells: letters are drawn by each platform's own
+// rasteriser, so they are left aside.
+const TEXT = [[36 + 420 + 7, 20 + 10, 30, 14], [36 + 420 + 7, 80 + 10, 30, 14]];
+function compare(a, b) {
+  const p = lib.picture(a), q = lib.picture(b);
+  if (p.width !== q.width || p.height !== q.height)
+    throw new Error(`sizes differ: ${p.width} x ${p.height} and ${q.width} x ${q.height}`);
+  const aside = (x, y) => TEXT.some(([l, t, w, h]) => x >= l && x < l + w && y >= t && y < t + h);
+  let differ = 0, counted = 0;
+  const where = new Map();
+  for (let y = 0; y < p.height; ++y)
+    for (let x = 0; x < p.width; ++x) {
+      if (aside(x, y))
+        continue;
+      ++counted;
+      if (p.pixel(x, y).join() !== q.pixel(x, y).join()) {
+        ++differ;
+        const key = `${x < 36 ? 'strip' : 'bench'} y${Math.floor(y / 50) * 50}`;
+        where.set(key, (where.get(key) || 0) + 1);
+      }
+    }
+  console.log(`${differ} of ${counted} pixels differ (${(100 * differ / counted).toFixed(3)} %), ` +
+    `${p.width * p.height - counted} pixels of text left aside`);
+  for (const [k, n] of where)
+    console.log(`  ${k}: ${n}`);
+}
+
+(async () => {
+  const [cmd, a, b] = process.argv.slice(2);
+  if (cmd === 'size')
+    await size();
+  else if (cmd === 'firstpaint')
+    await firstPaint(Number(a) || 10);
+  else if (cmd === 'cpu')
+    await cpu(Number(a) || 60);
+  else if (cmd === 'scene')
+    await scene(path.resolve(a));
+  else if (cmd === 'compare')
+    compare(a, b);
+  else
+    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] | scene FILE | compare A B');
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
