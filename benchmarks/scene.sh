@@ -59,5 +59,5 @@ label 5 # glass
 drag 1 "$(wx 20)" "$(wy 12)" "$(wx 79)" "$(wy 251)"
 xdotool mousemove 1500 1100
 sleep 1
-import -window "$WIN" "$out"
+import -window "$WIN" -depth 8 "PNG24:$out"
 echo "saved $out"

@@ -96,7 +96,12 @@ async function firstPaint(runs) {
           await new Promise((r) => requestAnimationFrame(r));
         await new Promise((r) => requestAnimationFrame(r));
         const fcp = performance.getEntriesByName('first-contentful-paint')[0];
-        return { blit: Kalorix.firstPaint, started: Kalorix.started, fcp: fcp ? fcp.startTime : NaN };
+        const mark = (n) => performance.getEntriesByName(`kalorix-${n}`)[0].startTime;
+        const nav = performance.getEntriesByType('navigation')[0];
+        return {
+          blit: Kalorix.firstPaint, started: Kalorix.started, fcp: fcp ? fcp.startTime : NaN,
+          parts: { html: nav.responseEnd, boot: mark('boot'), module: mark('module'), pictures: mark('pictures'), fonts: mark('fonts') },
+        };
       }));
     }
     await browser.close();
@@ -107,11 +112,14 @@ async function firstPaint(runs) {
     console.log(`${name}: program started ${median(started).toFixed(0)} ms, bench drawn ${median(blit).toFixed(0)} ms ` +
       `(min ${Math.min(...blit).toFixed(0)}, max ${Math.max(...blit).toFixed(0)}), first contentful paint ` +
       `${median(fcp).toFixed(0)} ms; median of ${v.length}`);
+    const parts = Object.keys(v[0].parts).map((k) => `${k} ${median(v.map((r) => r.parts[k])).toFixed(0)}`);
+    console.log(`  ready at (ms, medians): ${parts.join(', ')}`);
   }
 }
 
 // CPU time of every process the browser runs (descendants of this one), in
-// clock ticks.
+// clock ticks, by the kind of process (browser, renderer, gpu-process,
+// utility: the audio service among them).
 function browserTicks() {
   const parent = new Map(), ticks = new Map();
   for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
@@ -122,36 +130,51 @@ function browserTicks() {
       ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
     } catch (e) { /* gone */ }
   }
-  let sum = 0;
+  const kinds = { total: 0 };
   for (const [pid, t] of ticks) {
     let p = pid;
     while (p > 1 && p !== process.pid)
       p = parent.get(p) || 0;
-    if (p === process.pid && pid !== process.pid)
-      sum += t;
+    if (p !== process.pid || pid === process.pid)
+      continue;
+    let kind = 'browser';
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const m = /--type=([a-z-]+)/.exec(cmd);
+      const sub = /--utility-sub-type=([\w.]+)/.exec(cmd);
+      kind = m ? m[1] + (sub ? `:${sub[1].split('.').pop()}` : '') : 'browser';
+    } catch (e) { /* gone */ }
+    kinds[kind] = (kinds[kind] || 0) + t;
+    kinds.total += t;
   }
-  return sum;
+  return kinds;
 }
 
 async function measure(seconds) {
   const hz = 100; // getconf CLK_TCK on Linux
   const t0 = browserTicks();
   await sleep(seconds * 1000);
-  return (100 * (browserTicks() - t0) / hz / seconds).toFixed(2);
+  const t1 = browserTicks();
+  const share = (k) => (100 * ((t1[k] || 0) - (t0[k] || 0)) / hz / seconds).toFixed(2);
+  const parts = Object.keys(t1).filter((k) => k !== 'total').map((k) => `${k} ${share(k)}`);
+  return `${share('total')} % (${parts.join(', ')})`;
 }
 
 async function cpu(seconds) {
-  const w = await lib.open({ headed: process.env.HEADED === '1' });
+  // SILENT=1: without burn.wav, so that nothing sounds.
+  const route = process.env.SILENT === '1'
+    ? (r) => (r.request().url().endsWith('/burn.wav') ? r.fulfill({ status: 404 }) : r.continue()) : undefined;
+  const w = await lib.open({ headed: process.env.HEADED === '1', route });
   try {
-    console.log(`browser ${process.env.HEADED === '1' ? 'in a window' : 'headless'}; fresh start, at rest: ${await measure(20)} % of one core over 20 s`);
+    console.log(`browser ${process.env.HEADED === '1' ? 'in a window' : 'headless'}; fresh start, at rest: ${await measure(20)} of one core over 20 s`);
     await demonstration(w, { light: true, extras: false });
     await sleep(1000);
     const s = await w.state();
     console.log(`demonstration: ${s.items.filter((i) => i.lit).length} lit burners, ${s.timers} timers, sound ${s.sound}`);
-    console.log(`demonstration (6 rods heating under 6 lit burners, 2 stopwatches): ${await measure(seconds)} % of one core over ${seconds} s`);
+    console.log(`demonstration (6 rods heating under 6 lit burners, 2 stopwatches): ${await measure(seconds)} of one core over ${seconds} s`);
     await w.click(18, 18);
     await sleep(1000);
-    console.log(`after the broom, at rest: ${await measure(20)} % of one core over 20 s`);
+    console.log(`after the broom, at rest: ${await measure(20)} of one core over 20 s`);
   } finally {
     await w.close();
   }
@@ -197,7 +220,9 @@ function compare(a, b) {
     console.log(`  ${k}: ${n}`);
 }
 
-(async () => {
+module.exports = { demonstration, measure, browserTicks };
+
+if (require.main === module) (async () => {
   const [cmd, a, b] = process.argv.slice(2);
   if (cmd === 'size')
     await size();

@@ -58,8 +58,27 @@ const Kalorix = (() => {
   const textCtx = textCanvas.getContext('2d', { willReadFrequently: true });
   let lastInk = new Uint8Array(0);
 
+  // The stopwatch draws the same digits ten times a second: letters once
+  // made are kept.
+  const madeText = new Map();
+
   K.renderText = (family, px, bold, text) => {
     const font = fontFor(family, px, bold);
+    const key = `${font}\n${text}`;
+    const made = madeText.get(key);
+    if (made) {
+      lastInk = made.ink;
+      return made;
+    }
+    const t = makeText(font, text);
+    if (madeText.size >= 256)
+      madeText.delete(madeText.keys().next().value);
+    madeText.set(key, t);
+    lastInk = t.ink;
+    return t;
+  };
+
+  function makeText(font, text) {
     textCtx.font = font;
     const chars = Array.from(text);
     const advances = chars.map((ch) => Math.round(textCtx.measureText(ch).width));
@@ -67,9 +86,9 @@ const Kalorix = (() => {
     const ascent = Math.ceil(m.fontBoundingBoxAscent);
     const height = ascent + Math.ceil(m.fontBoundingBoxDescent);
     const width = advances.reduce((a, b) => a + b, 0);
-    lastInk = new Uint8Array(width * height);
+    const ink = new Uint8Array(Math.max(0, width * height));
     if (width <= 0 || height <= 0)
-      return { width, height };
+      return { width, height, ink };
     textCanvas.width = width;
     textCanvas.height = height;
     textCtx.font = font;
@@ -81,10 +100,10 @@ const Kalorix = (() => {
       x += advances[i];
     });
     const data = textCtx.getImageData(0, 0, width, height).data;
-    for (let i = 0; i < lastInk.length; ++i)
-      lastInk[i] = data[4 * i + 3] >= 128 ? 1 : 0;
-    return { width, height };
-  };
+    for (let i = 0; i < ink.length; ++i)
+      ink[i] = data[4 * i + 3] >= 128 ? 1 : 0;
+    return { width, height, ink };
+  }
   K.lastTextInk = () => lastInk;
 
   // ---- clock and timers ------------------------------------------------------
@@ -116,19 +135,30 @@ const Kalorix = (() => {
     }
     // Browsers let sound start only after a user's gesture; the click that
     // lights a burner is one.
+    clearTimeout(idleTimer);
     if (audio.context.state === 'suspended')
       audio.context.resume();
     return audio;
   }
 
+  let idleTimer = 0;
+
   function stopPlaying() {
-    if (!playing)
-      return;
-    try {
-      playing.stop();
-    } catch (e) { /* never started */ }
-    playing.disconnect();
-    playing = null;
+    if (playing) {
+      try {
+        playing.stop();
+      } catch (e) { /* never started */ }
+      playing.disconnect();
+      playing = null;
+    }
+    // A running audio graph costs CPU even in silence: it sleeps once the
+    // last sound has been gone a while.
+    clearTimeout(idleTimer);
+    if (audio && audio.context.state === 'running')
+      idleTimer = setTimeout(() => {
+        if (!playing)
+          audio.context.suspend();
+      }, 1000);
   }
 
   // The file is fetched anew at each request, as the desktop looks it up
@@ -671,20 +701,26 @@ const Kalorix = (() => {
 
   async function start() {
     const names = (document.body.dataset.pictures || '').split(/\s+/).filter(Boolean);
+    // Each part's end is marked for the page's benchmarks.
+    const marked = (name, promise) => promise.then((v) => {
+      performance.mark(`kalorix-${name}`);
+      return v;
+    });
+    performance.mark('kalorix-boot');
     const [m] = await Promise.all([
-      KalorixModule(),
-      Promise.all(names.map(loadPicture)),
-      loadFonts(),
+      marked('module', KalorixModule()),
+      marked('pictures', Promise.all(names.map(loadPicture))),
+      marked('fonts', loadFonts()),
     ]);
     mod = m;
+    K.module = m; // for the benchmarks
     wireBench();
     wireKeys();
     mod._kalorix_start();
     K.started = performance.now();
   }
 
-  K.ready = new Promise((resolve, reject) => {
-    document.addEventListener('DOMContentLoaded', () => start().then(resolve, reject));
-  });
+  // A deferred script runs once the page is parsed, after kalorix.js.
+  K.ready = start();
   return K;
 })();
