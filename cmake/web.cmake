@@ -59,24 +59,20 @@ foreach(pkg fonts-dejavu-core fonts-liberation)
   list(APPEND KALORIX_WEB_FONTS ${out})
 endforeach()
 
-# The page, its script and style, the pictures (decoded by the page before
-# the program starts; their names go into the page), glyphs, icons and sound.
-file(GLOB KALORIX_WEB_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/pictures/*.png)
-set(KALORIX_PICTURE_NAMES)
-set(KALORIX_PICTURE_PRELOADS)
-foreach(p ${KALORIX_WEB_PICTURES})
-  get_filename_component(name ${p} NAME_WE)
-  list(APPEND KALORIX_PICTURE_NAMES ${name})
-  string(APPEND KALORIX_PICTURE_PRELOADS "<link rel=\"preload\" href=\"pictures/${name}.png\" as=\"image\">\n")
-endforeach()
-list(JOIN KALORIX_PICTURE_NAMES " " KALORIX_PICTURE_NAMES)
+# The page, its script and style; the pictures in one file (decoded by the
+# page before the program starts), the glyphs, the icons and the sound.
 configure_file(${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR}/index.html @ONLY)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB KALORIX_WEB_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/pictures/*.png)
+add_custom_command(OUTPUT ${KALORIX_WEB_DIR}/pictures.bin
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/platform/web/pack_pictures.py
+          ${KALORIX_WEB_DIR}/pictures.bin ${KALORIX_WEB_PICTURES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pack_pictures.py ${KALORIX_WEB_PICTURES} VERBATIM)
 
 file(GLOB KALORIX_WEB_STATIC CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/resources/pictures/*.png
   ${CMAKE_SOURCE_DIR}/resources/glyphs/*.png
   ${CMAKE_SOURCE_DIR}/resources/icons/*.png)
-set(KALORIX_WEB_FILES ${KALORIX_WEB_FONTS})
+set(KALORIX_WEB_FILES ${KALORIX_WEB_FONTS} ${KALORIX_WEB_DIR}/pictures.bin)
 foreach(f ${KALORIX_WEB_STATIC})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/resources ${f})
   set(out ${KALORIX_WEB_DIR}/${rel})

@@ -185,10 +185,28 @@ test('a right drag: the cursor says where the item is taken; Escape cancels it',
   assert.deepEqual(w.errors, []);
 });
 
+// Serves the pictures with one of them zeroed out, so that it cannot be decoded.
+function damagePicture(name) {
+  return async (route) => {
+    if (!route.request().url().endsWith('/pictures.bin'))
+      return route.continue();
+    const response = await route.fetch();
+    const bytes = Buffer.from(await response.body());
+    const headerEnd = bytes.indexOf('\n\n');
+    let at = headerEnd + 2;
+    for (const line of bytes.subarray(0, headerEnd).toString('latin1').split('\n').slice(1)) {
+      const [n, size] = line.split(' ');
+      if (n === name)
+        bytes.fill(0, at, at + Number(size));
+      at += Number(size);
+    }
+    return route.fulfill({ response, body: bytes });
+  };
+}
+
 test('an item whose picture cannot be loaded: the message, then a 64 x 64 rectangle', async (t) => {
-  const w = await open({
-    route: (route) => (route.request().url().endsWith('/pictures/PAPER4.png') ? route.fulfill({ status: 404 }) : route.continue()),
-  });
+  // The paper's picture damaged in the page's file of pictures.
+  const w = await open({ route: damagePicture('PAPER4') });
   t.after(() => w.close());
   await w.create('Θερμοσκοπικό χαρτί');
   const box = w.page.locator('#message');
@@ -213,5 +231,5 @@ test('an item whose picture cannot be loaded: the message, then a 64 x 64 rectan
   await w.drag('left', 60, 30, 160, 130);
   const p2 = (await w.state()).items.find((i) => i.kind === 'paper');
   assert.deepEqual([p2.left, p2.top], [101, 101]);
-  assert.deepEqual(w.errors.filter((e) => !e.includes('404')), []);
+  assert.deepEqual(w.errors, []);
 });

@@ -21,21 +21,50 @@ const Kalorix = (() => {
 
   const pictures = new Map();
 
-  async function loadPicture(name) {
-    const img = new Image();
-    img.src = `pictures/${name}.png`;
+  // pictures.bin: a text header ("KALORIX-PICTURES 1", a line "NAME SIZE"
+  // for each picture, an empty line), then the PNG files one after another.
+  // A picture that is missing or cannot be decoded is simply not there: the
+  // item says it could not load its picture.
+  async function loadPictures() {
+    let bytes;
     try {
-      await img.decode();
+      const r = await fetch('pictures.bin');
+      if (!r.ok)
+        return;
+      bytes = new Uint8Array(await r.arrayBuffer());
     } catch (e) {
-      return; // the item says it could not load its picture
+      return;
+    }
+    let end = 0;
+    while (end + 1 < bytes.length && !(bytes[end] === 10 && bytes[end + 1] === 10))
+      ++end;
+    const lines = new TextDecoder().decode(bytes.subarray(0, end)).split('\n');
+    if (lines.shift() !== 'KALORIX-PICTURES 1')
+      return;
+    let at = end + 2;
+    await Promise.all(lines.map((line) => {
+      const [name, size] = line.split(' ');
+      const png = bytes.subarray(at, at + Number(size));
+      at += Number(size);
+      return decodePicture(name, png);
+    }));
+  }
+
+  async function decodePicture(name, png) {
+    let image;
+    try {
+      image = await createImageBitmap(new Blob([png], { type: 'image/png' }),
+        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    } catch (e) {
+      return;
     }
     const c = document.createElement('canvas');
-    c.width = img.naturalWidth;
-    c.height = img.naturalHeight;
+    c.width = image.width;
+    c.height = image.height;
     const ctx = c.getContext('2d', { willReadFrequently: true });
-    ctx.drawImage(img, 0, 0);
-    const data = ctx.getImageData(0, 0, c.width, c.height).data;
-    pictures.set(name, { width: c.width, height: c.height, data });
+    ctx.drawImage(image, 0, 0);
+    pictures.set(name, { width: c.width, height: c.height, data: ctx.getImageData(0, 0, c.width, c.height).data });
+    image.close();
   }
 
   K.picture = (name) => pictures.get(name) || null;
@@ -44,11 +73,11 @@ const Kalorix = (() => {
   const FAMILIES = { 'MS Sans Serif': '"Kalorix Sans"', Arial: '"Kalorix Arial"' };
   const fontFor = (family, px, bold) => `${bold ? 'bold ' : ''}${px}px ${FAMILIES[family] || FAMILIES['MS Sans Serif']}`;
 
+  // The stopwatch's letters are needed before the program starts; the menu's
+  // and the hints' font may come while the bench is already shown.
   function loadFonts() {
-    return Promise.all([
-      document.fonts.load(fontFor('MS Sans Serif', 12, false), 'Θα'),
-      document.fonts.load(fontFor('Arial', 11, true), '0:'),
-    ]);
+    document.fonts.load(fontFor('MS Sans Serif', 12, false), 'Θα');
+    return document.fonts.load(fontFor('Arial', 11, true), '0:');
   }
 
   // Letters without antialiasing: each character at a whole-pixel advance,
@@ -73,7 +102,8 @@ const Kalorix = (() => {
     const t = makeText(font, text);
     if (madeText.size >= 256)
       madeText.delete(madeText.keys().next().value);
-    madeText.set(key, t);
+    if (document.fonts.check(font, text))
+      madeText.set(key, t); // not letters of a stand-in font
     lastInk = t.ink;
     return t;
   };
@@ -180,7 +210,10 @@ const Kalorix = (() => {
         source.start();
         playing = source;
       })
-      .catch(() => {});
+      .catch(() => {
+        if (generation === soundGeneration)
+          stopPlaying(); // nothing to play: the audio graph may sleep
+      });
   };
   K.stopSound = () => {
     ++soundGeneration;
@@ -700,7 +733,6 @@ const Kalorix = (() => {
   // ---- start -------------------------------------------------------------------
 
   async function start() {
-    const names = (document.body.dataset.pictures || '').split(/\s+/).filter(Boolean);
     // Each part's end is marked for the page's benchmarks.
     const marked = (name, promise) => promise.then((v) => {
       performance.mark(`kalorix-${name}`);
@@ -709,7 +741,7 @@ const Kalorix = (() => {
     performance.mark('kalorix-boot');
     const [m] = await Promise.all([
       marked('module', KalorixModule()),
-      marked('pictures', Promise.all(names.map(loadPicture))),
+      marked('pictures', loadPictures()),
       marked('fonts', loadFonts()),
     ]);
     mod = m;
