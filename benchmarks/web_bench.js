@@ -201,12 +201,14 @@ function compare(a, b) {
   if (p.width !== q.width || p.height !== q.height)
     throw new Error(`sizes differ: ${p.width} x ${p.height} and ${q.width} x ${q.height}`);
   const aside = (x, y) => TEXT.some(([l, t, w, h]) => x >= l && x < l + w && y >= t && y < t + h);
-  let differ = 0, counted = 0;
+  let differ = 0, counted = 0, textDiffer = 0;
   const where = new Map();
   for (let y = 0; y < p.height; ++y)
     for (let x = 0; x < p.width; ++x) {
-      if (aside(x, y))
+      if (aside(x, y)) {
+        textDiffer += p.pixel(x, y).join() !== q.pixel(x, y).join();
         continue;
+      }
       ++counted;
       if (p.pixel(x, y).join() !== q.pixel(x, y).join()) {
         ++differ;
@@ -215,7 +217,7 @@ function compare(a, b) {
       }
     }
   console.log(`${differ} of ${counted} pixels differ (${(100 * differ / counted).toFixed(3)} %), ` +
-    `${p.width * p.height - counted} pixels of text left aside`);
+    `${p.width * p.height - counted} pixels of text left aside, of which ${textDiffer} differ`);
   for (const [k, n] of where)
     console.log(`  ${k}: ${n}`);
 }

@@ -62,17 +62,26 @@ endforeach()
 # The page, its script and style; the pictures in one file (decoded by the
 # page before the program starts), the glyphs, the icons and the sound.
 configure_file(${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR}/index.html @ONLY)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Debian's own Python, which has Debian's FreeType binding (python3-freetype).
+find_program(KALORIX_PYTHON python3 PATHS /usr/bin REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 file(GLOB KALORIX_WEB_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/pictures/*.png)
 add_custom_command(OUTPUT ${KALORIX_WEB_DIR}/pictures.bin
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/platform/web/pack_pictures.py
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/platform/web/pack_pictures.py
           ${KALORIX_WEB_DIR}/pictures.bin ${KALORIX_WEB_PICTURES}
   DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pack_pictures.py ${KALORIX_WEB_PICTURES} VERBATIM)
+
+# The letters of TextOut, made from the desktop's fonts as the desktop makes
+# them: the stopwatch's Arial (Liberation Sans Bold) and the default MS Sans
+# Serif (DejaVu Sans), 8 points at 96 dots per inch.
+add_custom_command(OUTPUT ${KALORIX_WEB_DIR}/letters.json
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/platform/web/make_letters.py ${KALORIX_WEB_DIR}/letters.json
+          "Arial:11:bold:${KALORIX_FONT_ARIAL}" "MS Sans Serif:11:regular:${KALORIX_FONT_SANS}"
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/make_letters.py ${KALORIX_FONT_ARIAL} ${KALORIX_FONT_SANS} VERBATIM)
 
 file(GLOB KALORIX_WEB_STATIC CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/glyphs/*.png
   ${CMAKE_SOURCE_DIR}/resources/icons/*.png)
-set(KALORIX_WEB_FILES ${KALORIX_WEB_FONTS} ${KALORIX_WEB_DIR}/pictures.bin)
+set(KALORIX_WEB_FILES ${KALORIX_WEB_FONTS} ${KALORIX_WEB_DIR}/pictures.bin ${KALORIX_WEB_DIR}/letters.json)
 foreach(f ${KALORIX_WEB_STATIC})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/resources ${f})
   set(out ${KALORIX_WEB_DIR}/${rel})

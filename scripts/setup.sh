@@ -2,7 +2,8 @@
 # Installs what building, running and testing the program needs on Debian 12,
 # and nothing when it is all there already.
 #   setup.sh            the desktop program and its tests
-#   setup.sh web        and the browser build (emscripten, the fonts' WOFF2 tool)
+#   setup.sh web        and the browser build (emscripten, the fonts' WOFF2 tool,
+#                       FreeType for the letters)
 #   setup.sh web-test   and the browser tests (Debian's Chromium, node and npm)
 set -euo pipefail
 
@@ -14,7 +15,7 @@ packages=(
 )
 for what in "$@"; do
   case $what in
-  web) packages+=(emscripten node-acorn woff2) ;;
+  web) packages+=(emscripten node-acorn woff2 python3-freetype) ;;
   web-test) packages+=(chromium) ;;
   *) echo "setup.sh: unknown part '$what'" >&2; exit 2 ;;
   esac

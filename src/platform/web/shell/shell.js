@@ -80,12 +80,50 @@ const Kalorix = (() => {
     return document.fonts.load(fontFor('Arial', 11, true), '0:');
   }
 
-  // Letters without antialiasing: each character at a whole-pixel advance,
-  // as hinted text is laid out, and inked where the browser's coverage is
-  // at least half.
+  // Other letters without antialiasing: each character at a whole-pixel
+  // advance, as hinted text is laid out, and inked where the browser's
+  // coverage is at least half.
   const textCanvas = document.createElement('canvas');
   const textCtx = textCanvas.getContext('2d', { willReadFrequently: true });
   let lastInk = new Uint8Array(0);
+
+  // letters.json: the letters of the fonts and sizes the program draws
+  // with, made at build time as the desktop makes them (make_letters.py).
+  const letterFaces = new Map();
+
+  async function loadLetters() {
+    try {
+      const r = await fetch('letters.json');
+      if (r.ok)
+        for (const face of (await r.json()).faces)
+          letterFaces.set(fontFor(face.family, face.px, face.bold), face);
+    } catch (e) { /* the browser draws them all */ }
+  }
+
+  // A line from the made letters, each at its hinted whole-pixel advance, in
+  // a cell as wide as the design advances add up to; null when one is missing.
+  function composeText(face, text) {
+    const chars = Array.from(text);
+    if (!chars.every((ch) => face.glyphs[ch]))
+      return null;
+    const width = Math.floor(chars.reduce((w, ch) => w + face.glyphs[ch][1], 0) + 0.5);
+    const height = face.height;
+    const ink = new Uint8Array(Math.max(0, width * height));
+    let x = 0;
+    for (const ch of chars) {
+      const [advance, , left, top, w, rows, hex] = face.glyphs[ch];
+      const pitch = (w + 7) >> 3;
+      for (let j = 0; j < rows; ++j)
+        for (let i = 0; i < w; ++i) {
+          const byte = parseInt(hex.substr(2 * (j * pitch + (i >> 3)), 2), 16);
+          const px = x + left + i, py = face.ascent - top + j;
+          if ((byte & (0x80 >> (i & 7))) && px >= 0 && px < width && py >= 0 && py < height)
+            ink[py * width + px] = 1;
+        }
+      x += advance;
+    }
+    return { width, height, ink };
+  }
 
   // The stopwatch draws the same digits ten times a second: letters once
   // made are kept.
@@ -99,10 +137,11 @@ const Kalorix = (() => {
       lastInk = made.ink;
       return made;
     }
-    const t = makeText(font, text);
+    const face = letterFaces.get(font);
+    const t = (face && composeText(face, text)) || makeText(font, text);
     if (madeText.size >= 256)
       madeText.delete(madeText.keys().next().value);
-    if (document.fonts.check(font, text))
+    if (face || document.fonts.check(font, text))
       madeText.set(key, t); // not letters of a stand-in font
     lastInk = t.ink;
     return t;
@@ -743,6 +782,7 @@ const Kalorix = (() => {
       marked('module', KalorixModule()),
       marked('pictures', loadPictures()),
       marked('fonts', loadFonts()),
+      marked('letters', loadLetters()),
     ]);
     mod = m;
     K.module = m; // for the benchmarks
