@@ -5,7 +5,9 @@
 //
 //   node benchmarks/web_bench.js size
 //   node benchmarks/web_bench.js firstpaint [runs]
-//   node benchmarks/web_bench.js cpu [seconds]        HEADED=1 with DISPLAY set: a real window
+//   node benchmarks/web_bench.js cpu [seconds]        HEADED=1 with DISPLAY set: a real window;
+//                                                      SILENT=1: without burn.wav
+//   node benchmarks/web_bench.js cpu-floor [seconds]  the browser alone at the same frame rate
 //   node benchmarks/web_bench.js scene FILE.png       the still scene, for benchmarks/scene_compare.sh
 //   node benchmarks/web_bench.js compare A.png B.png  pixels that differ, the stopwatches' digits aside
 const fs = require('node:fs');
@@ -78,40 +80,46 @@ async function size() {
 }
 
 // Milliseconds from the start of navigation to the first frame that shows
-// the bench: a fresh browser profile each time (nothing cached), then the
-// same page loaded again (cached).
+// the bench, in a running browser: a first visit (a new browser context,
+// nothing cached) and the page loaded again (cached). Marks of the page say
+// when each part was ready.
 async function firstPaint(runs) {
   const server = await lib.serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const cold = [], warm = [];
-  for (let i = 0; i < runs; ++i) {
-    const browser = await lib.launch();
-    const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
-    for (const into of [cold, warm]) {
-      await page.goto(url);
-      into.push(await page.evaluate(async () => {
-        await Kalorix.ready;
-        // The frame after the one in which the bench was first drawn has begun: the first is on screen.
-        while (Kalorix.firstPaint === undefined)
-          await new Promise((r) => requestAnimationFrame(r));
-        await new Promise((r) => requestAnimationFrame(r));
-        const fcp = performance.getEntriesByName('first-contentful-paint')[0];
-        const mark = (n) => performance.getEntriesByName(`kalorix-${n}`)[0].startTime;
-        const nav = performance.getEntriesByType('navigation')[0];
-        return {
-          blit: Kalorix.firstPaint, started: Kalorix.started, fcp: fcp ? fcp.startTime : NaN,
-          parts: { html: nav.responseEnd, boot: mark('boot'), module: mark('module'), pictures: mark('pictures'), fonts: mark('fonts') },
-        };
-      }));
+  const browser = await lib.launch();
+  const first = [], again = [];
+  const measureLoad = (page) => page.evaluate(async () => {
+    await Kalorix.ready;
+    // The frame after the one in which the bench was first drawn has begun: the first is on screen.
+    while (Kalorix.firstPaint === undefined)
+      await new Promise((r) => requestAnimationFrame(r));
+    await new Promise((r) => requestAnimationFrame(r));
+    const mark = (n) => performance.getEntriesByName(`kalorix-${n}`)[0].startTime;
+    const nav = performance.getEntriesByType('navigation')[0];
+    return {
+      blit: Kalorix.firstPaint, started: Kalorix.started,
+      parts: { html: nav.responseEnd, boot: mark('boot'), module: mark('module'), pictures: mark('pictures'), letters: mark('letters'), fonts: mark('fonts') },
+    };
+  });
+  for (let i = -1; i < runs; ++i) { // the first round only wakes the browser up
+    const context = await browser.newContext({ viewport: { width: 800, height: 500 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    const a = await measureLoad(page);
+    await page.reload();
+    const b = await measureLoad(page);
+    if (i >= 0) {
+      first.push(a);
+      again.push(b);
     }
-    await browser.close();
+    await context.close();
   }
+  await browser.close();
   server.close();
-  for (const [name, v] of [['fresh profile', cold], ['cached', warm]]) {
-    const blit = v.map((r) => r.blit), fcp = v.map((r) => r.fcp), started = v.map((r) => r.started);
+  for (const [name, v] of [['first visit', first], ['cached', again]]) {
+    const blit = v.map((r) => r.blit), started = v.map((r) => r.started);
     console.log(`${name}: program started ${median(started).toFixed(0)} ms, bench drawn ${median(blit).toFixed(0)} ms ` +
-      `(min ${Math.min(...blit).toFixed(0)}, max ${Math.max(...blit).toFixed(0)}), first contentful paint ` +
-      `${median(fcp).toFixed(0)} ms; median of ${v.length}`);
+      `(min ${Math.min(...blit).toFixed(0)}, max ${Math.max(...blit).toFixed(0)}); median of ${v.length}`);
     const parts = Object.keys(v[0].parts).map((k) => `${k} ${median(v.map((r) => r.parts[k])).toFixed(0)}`);
     console.log(`  ready at (ms, medians): ${parts.join(', ')}`);
   }
@@ -180,6 +188,41 @@ async function cpu(seconds) {
   }
 }
 
+// The browser's own floor for the same frame rate: a page that does
+// nothing but put six 36 x 120 rectangles on a canvas 20 times a second, as
+// six flames do, and the same with the timer alone.
+async function cpuFloor(seconds) {
+  const browser = await lib.launch({ headed: process.env.HEADED === '1' });
+  try {
+    const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+    await page.setContent(`<canvas id=c width=540 height=343></canvas><script>
+      const ctx = c.getContext('2d', { alpha: false });
+      const img = new ImageData(36, 120);
+      let k = 0;
+      window.drawing = true;
+      setInterval(() => {
+        if (drawing)
+          requestAnimationFrame(() => {
+            ++k;
+            for (let i = 0; i < 6; ++i) {
+              img.data.fill((k * 40 + i) & 255);
+              ctx.putImageData(img, 80 + 45 * i, 170);
+            }
+          });
+      }, 50);
+    </script>`);
+    await sleep(1000);
+    console.log(`20 frames a second of six rectangles: ${await measure(seconds)} of one core over ${seconds} s`);
+    await page.evaluate(() => {
+      window.drawing = false;
+    });
+    await sleep(500);
+    console.log(`the 50 ms timer alone: ${await measure(seconds)} of one core over ${seconds} s`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function scene(file) {
   const w = await lib.open();
   try {
@@ -232,12 +275,14 @@ if (require.main === module) (async () => {
     await firstPaint(Number(a) || 10);
   else if (cmd === 'cpu')
     await cpu(Number(a) || 60);
+  else if (cmd === 'cpu-floor')
+    await cpuFloor(Number(a) || 30);
   else if (cmd === 'scene')
     await scene(path.resolve(a));
   else if (cmd === 'compare')
     compare(a, b);
   else
-    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] | scene FILE | compare A B');
+    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] | cpu-floor [seconds] | scene FILE | compare A B');
 })().catch((e) => {
   console.error(e);
   process.exit(1);
