@@ -46,6 +46,7 @@ async function launch({ headed = false } = {}) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: !headed,
+    ignoreDefaultArgs: ['--hide-scrollbars'], // scroll bars as a user has them
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });

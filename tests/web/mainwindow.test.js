@@ -185,6 +185,41 @@ test('a right drag: the cursor says where the item is taken; Escape cancels it',
   assert.deepEqual(w.errors, []);
 });
 
+test('the scroll range grows with an item beyond the edge; scrolled, the bench shows its other part', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  const scroller = () => w.page.evaluate(() => {
+    const s = document.getElementById('scroller');
+    return { sw: s.scrollWidth, sh: s.scrollHeight, cw: s.clientWidth, ch: s.clientHeight, x: s.scrollLeft, y: s.scrollTop };
+  });
+  let s = await scroller();
+  assert.deepEqual([s.sw, s.sh], [s.cw, s.ch], 'scroll bars on a fresh bench');
+  // The paper moved to bench (400, 250): it reaches 680 x 390, beyond both edges.
+  await w.create('Θερμοσκοπικό χαρτί');
+  await w.drag('left', 137, 51, 137 + 399, 51 + 249);
+  s = await scroller();
+  assert.equal(s.sw, 680, 'the scroll range did not grow to the paper\'s right edge');
+  assert.equal(s.sh, 390, 'the scroll range did not grow to the paper\'s bottom edge');
+  assert.ok(s.cw < 540 && s.ch < 343, 'no scroll bars');
+  // Scrolled to the end with the wheel: the paper's bottom-right corner shows at the view's corner.
+  await w.move(200, 150);
+  await w.page.mouse.wheel(0, 500);
+  await w.page.mouse.wheel(500, 0);
+  await w.frames();
+  s = await scroller();
+  assert.deepEqual([s.x, s.y], [680 - s.cw, 390 - s.ch], 'not scrolled to the end');
+  const shot = await w.shot('main-scrolled');
+  const right = 36 + s.cw - 1, bottom = s.ch - 1; // the last visible pixel: the paper's frame
+  assert.deepEqual(shot.pixel(right, bottom), BLACK, 'the paper\'s corner is not at the view\'s corner');
+  assert.equal(shot.count(right - 100, bottom - 60, 99, 59, SILVER), 99 * 59, 'the paper is not drawn where it lies');
+  // A new item comes at the top-left of what is seen.
+  await w.create('Χάρακας');
+  const ruler = (await w.state()).items.find((i) => i.kind === 'ruler');
+  assert.deepEqual([ruler.left, ruler.top], [s.x + 1, s.y + 1]);
+  assert.equal(await w.check(), '');
+  assert.deepEqual(w.errors, []);
+});
+
 // Serves the pictures with one of them zeroed out, so that it cannot be decoded.
 function damagePicture(name) {
   return async (route) => {

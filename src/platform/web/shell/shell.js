@@ -296,7 +296,7 @@ const Kalorix = (() => {
 
   // A hint comes up when the pointer has rested on something that has one,
   // stays while the pointer is within that thing, and goes with a press.
-  const hint = { timer: 0, hideTimer: 0, shown: null, x: 0, y: 0, source: null };
+  const hint = { timer: 0, hideTimer: 0, shown: null };
 
   function hideHint() {
     clearTimeout(hint.timer);
