@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the program needs on Debian 12,
-# and the packages named as arguments, and nothing when it is all there
-# already.
+# and nothing when it is all there already.
+#   setup.sh            the desktop program and its tests
+#   setup.sh web        and the browser build (emscripten, the fonts' WOFF2 tool,
+#                       FreeType for the letters)
+#   setup.sh web-test   and the browser tests (Debian's Chromium, node and npm)
+#   setup.sh NAME...    and these Debian packages
 set -euo pipefail
 
 packages=(
@@ -14,7 +18,17 @@ packages=(
   # The toolkit-free core's tests, and their runs on arm64 and in WebAssembly.
   doctest-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn
 )
-packages+=("$@") # what a caller needs besides
+for what in "$@"; do
+  case $what in
+  web) packages+=(emscripten node-acorn woff2 python3-freetype) ;;
+  web-test) packages+=(chromium) ;;
+  *) packages+=("$what") ;; # a package a caller needs besides
+  esac
+done
+# node and npm for the browser tests: the machine's own where it has them.
+if [[ " $* " == *" web-test "* ]] && ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,5 +39,5 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

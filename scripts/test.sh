@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once as
 # built for use; once under AddressSanitizer and UndefinedBehaviorSanitizer
-# with the software extended arithmetic in place of the x87 unit; and the
+# with the software extended arithmetic in place of the x87 unit; the
 # toolkit-free core's tests once more cross-built for arm64 (run under
-# qemu-user) and for WebAssembly (run under node).
+# qemu-user) and for WebAssembly (run under node); and the program built for
+# web browsers, in a real headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" web web-test
 jobs="$(nproc)"
 step() { echo "== $1 ($(date +%T))"; }
 
@@ -36,3 +37,13 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$root/build-wasm" -DKALORIX_CORE_ONLY=ON >/dev/null
 cmake --build "$root/build-wasm" -j"$jobs"
 (cd "$root/build-wasm" && ctest --output-on-failure -j"$jobs")
+
+step "the program in a web browser"
+# The program in a web browser: built with emscripten, then driven in Debian's
+# Chromium with real pointer input (tests/web), one test file at a time.
+emcmake cmake -S "$root" -B "$root/build-web" -DKALORIX_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build-web" -j"$jobs"
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+(cd "$root/tests/web" && \
+  KALORIX_WEB_DIR="$root/build-web/web" KALORIX_WEB_OUT="$root/build-web/test-out" \
+  node --test --test-concurrency=1 ./*.test.js)

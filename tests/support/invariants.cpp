@@ -105,7 +105,7 @@ std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
                 const std::int64_t since =
                     it != FTimerSeen.end() && it->second.first == rod->FTimer.get() ? it->second.second : now;
                 seen[rod] = {rod->FTimer.get(), since};
-                if (rod->Temp(1) == Extended(20) && now - since >= 100)
+                if (rod->Temp(1) == Extended(20) && now - since >= FTimerGraceMs)
                     return who + " keeps its timer at 20 degrees (heated: " + Str(rod->FHeated) + ")";
             }
         } else if (auto *b = dynamic_cast<const TBunsen *>(c)) {

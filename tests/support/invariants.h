@@ -20,12 +20,17 @@ namespace kalorix::test {
 
 class BenchInvariants {
 public:
+    // `timerGraceMs`: how long a rod may keep its timer at 20 degrees. Its
+    // releasing tick comes one interval (100 ms) after the last warm one on
+    // virtual time; real timers may wake later on a busy machine.
+    explicit BenchInvariants(std::int64_t timerGraceMs = 100) : FTimerGraceMs(timerGraceMs) {}
+
     // "" when all holds, else what is broken. `buttonsHeld`: whether any
-    // mouse button is down now. Call after every event: a rod's timer may
-    // outlive its last warm tick by less than one interval only.
+    // mouse button is down now. Call after every event.
     std::string Check(const TScrollBox &box, bool buttonsHeld);
 
 private:
+    std::int64_t FTimerGraceMs;
     // Each rod's timer and when it was first seen.
     std::map<const TRod *, std::pair<const TTimer *, std::int64_t>> FTimerSeen;
 };

@@ -1,0 +1,289 @@
+'use strict';
+// Figures of the program in a web browser (docs/PERFORMANCE.md, "In a web
+// browser"). Needs the built page (build-web/web) and the browser tests'
+// tools (tests/web: npm ci).
+//
+//   node benchmarks/web_bench.js size
+//   node benchmarks/web_bench.js firstpaint [runs]
+//   node benchmarks/web_bench.js cpu [seconds]        HEADED=1 with DISPLAY set: a real window;
+//                                                      SILENT=1: without burn.wav
+//   node benchmarks/web_bench.js cpu-floor [seconds]  the browser alone at the same frame rate
+//   node benchmarks/web_bench.js scene FILE.png       the still scene, for benchmarks/scene_compare.sh
+//   node benchmarks/web_bench.js compare A.png B.png  pixels that differ, the stopwatches' digits aside
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const lib = require('../tests/web/lib');
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const sleep = lib.sleep;
+
+// The class demonstration, placed as benchmarks/cpu_demo.sh and
+// benchmarks/scene.sh place it on the desktop: a paper at bench (100, 10),
+// a rod of each material in slots 1..6, a burner under each, two stopwatches
+// at (420, 20) and (420, 80); for the still scene also a ruler and two labels.
+const RODS = ['\'Ελασμα αργιλίου', 'Έλασμα σιδήρου', 'Έλασμα χαλκού', 'Γυάλινη ράβδος', 'Έλασμα ψευδαργύρου', 'Ράβδος γραφίτη'];
+async function demonstration(w, { light, extras }) {
+  const wx = (x) => 36 + x;
+  await w.create('Θερμοσκοπικό χαρτί');
+  await w.drag('left', wx(105), 71, wx(204), 80);
+  for (const [i, caption] of RODS.entries()) {
+    await w.create(caption);
+    await w.drag('right', wx(6), 101, wx(126 + 45 * i), 80);
+  }
+  for (let i = 0; i < 6; ++i) {
+    await w.create('Λύχνος');
+    await w.drag('right', wx(19), 41, wx(129 + 45 * i), 66);
+  }
+  if (light)
+    for (let i = 0; i < 6; ++i)
+      await w.click(wx(126 + 45 * i), 286);
+  for (const top of [20, 80]) {
+    await w.create('Χρονόμετρο');
+    await w.drag('left', wx(21), 11, wx(440), top + 10);
+    if (light)
+      await w.click(wx(439), top + 31);
+  }
+  if (extras) {
+    await w.create('Χάρακας');
+    await w.drag('left', wx(15), 100, wx(34), 259); // to (20, 160)
+    await w.create('Ετικέτες', '"Χαλκός"');
+    await w.drag('left', wx(20), 12, wx(79), 211); // to (60, 200)
+    await w.create('Ετικέτες', '"Γυαλί"');
+    await w.drag('left', wx(20), 12, wx(79), 251); // to (60, 240)
+  }
+  await w.page.mouse.move(5, 5); // the pointer out of the way, as in a demonstration
+}
+
+function walk(dir) {
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    (e.isDirectory() ? walk(path.join(dir, e.name)) : [path.join(dir, e.name)]));
+}
+
+async function size() {
+  const files = walk(lib.WEB_DIR);
+  const groups = new Map();
+  let total = 0, gzipped = 0;
+  for (const f of files) {
+    const bytes = fs.statSync(f).size, gz = zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length;
+    const rel = path.relative(lib.WEB_DIR, f);
+    const group = rel.includes('/') ? `${rel.split('/')[0]}/` : rel;
+    const g = groups.get(group) || { n: 0, bytes: 0, gz: 0 };
+    groups.set(group, { n: g.n + 1, bytes: g.bytes + bytes, gz: g.gz + gz });
+    total += bytes;
+    gzipped += Math.min(bytes, gz);
+  }
+  for (const [g, v] of [...groups].sort((a, b) => b[1].bytes - a[1].bytes))
+    console.log(`${g.padEnd(16)} ${String(v.n).padStart(3)} files ${String(v.bytes).padStart(9)} bytes (gzip ${v.gz})`);
+  console.log(`total: ${files.length} files, ${total} bytes (${(total / 1048576).toFixed(3)} MiB); ` +
+    `sent gzip-compressed where smaller: ${gzipped} bytes`);
+}
+
+// Milliseconds from the start of navigation to the first frame that shows
+// the bench, in a running browser: a first visit (a new browser context,
+// nothing cached) and the page loaded again (cached). Marks of the page say
+// when each part was ready.
+async function firstPaint(runs) {
+  const server = await lib.serve();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await lib.launch();
+  const first = [], again = [];
+  const measureLoad = (page) => page.evaluate(async () => {
+    await Kalorix.ready;
+    // The frame after the one in which the bench was first drawn has begun: the first is on screen.
+    while (Kalorix.firstPaint === undefined)
+      await new Promise((r) => requestAnimationFrame(r));
+    await new Promise((r) => requestAnimationFrame(r));
+    const mark = (n) => performance.getEntriesByName(`kalorix-${n}`)[0].startTime;
+    const nav = performance.getEntriesByType('navigation')[0];
+    return {
+      blit: Kalorix.firstPaint, started: Kalorix.started,
+      parts: { html: nav.responseEnd, boot: mark('boot'), module: mark('module'), pictures: mark('pictures'), letters: mark('letters'), fonts: mark('fonts') },
+    };
+  });
+  for (let i = -1; i < runs; ++i) { // the first round only wakes the browser up
+    const context = await browser.newContext({ viewport: { width: 800, height: 500 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    const a = await measureLoad(page);
+    await page.reload();
+    const b = await measureLoad(page);
+    if (i >= 0) {
+      first.push(a);
+      again.push(b);
+    }
+    await context.close();
+  }
+  await browser.close();
+  server.close();
+  for (const [name, v] of [['first visit', first], ['cached', again]]) {
+    const blit = v.map((r) => r.blit), started = v.map((r) => r.started);
+    console.log(`${name}: program started ${median(started).toFixed(0)} ms, bench drawn ${median(blit).toFixed(0)} ms ` +
+      `(min ${Math.min(...blit).toFixed(0)}, max ${Math.max(...blit).toFixed(0)}); median of ${v.length}`);
+    const parts = Object.keys(v[0].parts).map((k) => `${k} ${median(v.map((r) => r.parts[k])).toFixed(0)}`);
+    console.log(`  ready at (ms, medians): ${parts.join(', ')}`);
+  }
+}
+
+// CPU time of every process the browser runs (descendants of this one), in
+// clock ticks, by the kind of process (browser, renderer, gpu-process,
+// utility: the audio service among them).
+function browserTicks() {
+  const parent = new Map(), ticks = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(pid), Number(f[1]));
+      ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
+    } catch (e) { /* gone */ }
+  }
+  const kinds = { total: 0 };
+  for (const [pid, t] of ticks) {
+    let p = pid;
+    while (p > 1 && p !== process.pid)
+      p = parent.get(p) || 0;
+    if (p !== process.pid || pid === process.pid)
+      continue;
+    let kind = 'browser';
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const m = /--type=([a-z-]+)/.exec(cmd);
+      const sub = /--utility-sub-type=([\w.]+)/.exec(cmd);
+      kind = m ? m[1] + (sub ? `:${sub[1].split('.').pop()}` : '') : 'browser';
+    } catch (e) { /* gone */ }
+    kinds[kind] = (kinds[kind] || 0) + t;
+    kinds.total += t;
+  }
+  return kinds;
+}
+
+async function measure(seconds) {
+  const hz = 100; // getconf CLK_TCK on Linux
+  const t0 = browserTicks();
+  await sleep(seconds * 1000);
+  const t1 = browserTicks();
+  const share = (k) => (100 * ((t1[k] || 0) - (t0[k] || 0)) / hz / seconds).toFixed(2);
+  const parts = Object.keys(t1).filter((k) => k !== 'total').map((k) => `${k} ${share(k)}`);
+  return `${share('total')} % (${parts.join(', ')})`;
+}
+
+async function cpu(seconds) {
+  // SILENT=1: without burn.wav, so that nothing sounds.
+  const route = process.env.SILENT === '1'
+    ? (r) => (r.request().url().endsWith('/burn.wav') ? r.fulfill({ status: 404 }) : r.continue()) : undefined;
+  const w = await lib.open({ headed: process.env.HEADED === '1', route });
+  try {
+    console.log(`browser ${process.env.HEADED === '1' ? 'in a window' : 'headless'}; fresh start, at rest: ${await measure(20)} of one core over 20 s`);
+    await demonstration(w, { light: true, extras: false });
+    await sleep(1000);
+    const s = await w.state();
+    console.log(`demonstration: ${s.items.filter((i) => i.lit).length} lit burners, ${s.timers} timers, sound ${s.sound}`);
+    console.log(`demonstration (6 rods heating under 6 lit burners, 2 stopwatches): ${await measure(seconds)} of one core over ${seconds} s`);
+    await w.click(18, 18);
+    await sleep(1000);
+    console.log(`after the broom, at rest: ${await measure(20)} of one core over 20 s`);
+  } finally {
+    await w.close();
+  }
+}
+
+// The browser's own floor for the same frame rate: a page that does
+// nothing but put six 36 x 120 rectangles on a canvas 20 times a second, as
+// six flames do, and the same with the timer alone.
+async function cpuFloor(seconds) {
+  const browser = await lib.launch({ headed: process.env.HEADED === '1' });
+  try {
+    const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+    await page.setContent(`<canvas id=c width=540 height=343></canvas><script>
+      const ctx = c.getContext('2d', { alpha: false });
+      const img = new ImageData(36, 120);
+      let k = 0;
+      window.drawing = true;
+      setInterval(() => {
+        if (drawing)
+          requestAnimationFrame(() => {
+            ++k;
+            for (let i = 0; i < 6; ++i) {
+              img.data.fill((k * 40 + i) & 255);
+              ctx.putImageData(img, 80 + 45 * i, 170);
+            }
+          });
+      }, 50);
+    </script>`);
+    await sleep(1000);
+    console.log(`20 frames a second of six rectangles: ${await measure(seconds)} of one core over ${seconds} s`);
+    await page.evaluate(() => {
+      window.drawing = false;
+    });
+    await sleep(500);
+    console.log(`the 50 ms timer alone: ${await measure(seconds)} of one core over ${seconds} s`);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function scene(file) {
+  const w = await lib.open();
+  try {
+    await demonstration(w, { light: false, extras: true });
+    await sleep(500);
+    const shot = await w.shot('scene');
+    fs.copyFileSync(shot.file, file);
+    console.log(`saved ${file}`);
+  } finally {
+    await w.close();
+  }
+}
+
+// The stopwatches' digit cells: letters are drawn by each platform's own
+// rasteriser, so they are left aside.
+const TEXT = [[36 + 420 + 7, 20 + 10, 30, 14], [36 + 420 + 7, 80 + 10, 30, 14]];
+function compare(a, b) {
+  const p = lib.picture(a), q = lib.picture(b);
+  if (p.width !== q.width || p.height !== q.height)
+    throw new Error(`sizes differ: ${p.width} x ${p.height} and ${q.width} x ${q.height}`);
+  const aside = (x, y) => TEXT.some(([l, t, w, h]) => x >= l && x < l + w && y >= t && y < t + h);
+  let differ = 0, counted = 0, textDiffer = 0;
+  const where = new Map();
+  for (let y = 0; y < p.height; ++y)
+    for (let x = 0; x < p.width; ++x) {
+      if (aside(x, y)) {
+        textDiffer += p.pixel(x, y).join() !== q.pixel(x, y).join();
+        continue;
+      }
+      ++counted;
+      if (p.pixel(x, y).join() !== q.pixel(x, y).join()) {
+        ++differ;
+        const key = `${x < 36 ? 'strip' : 'bench'} y${Math.floor(y / 50) * 50}`;
+        where.set(key, (where.get(key) || 0) + 1);
+      }
+    }
+  console.log(`${differ} of ${counted} pixels differ (${(100 * differ / counted).toFixed(3)} %), ` +
+    `${p.width * p.height - counted} pixels of text left aside, of which ${textDiffer} differ`);
+  for (const [k, n] of where)
+    console.log(`  ${k}: ${n}`);
+}
+
+module.exports = { demonstration, measure, browserTicks };
+
+if (require.main === module) (async () => {
+  const [cmd, a, b] = process.argv.slice(2);
+  if (cmd === 'size')
+    await size();
+  else if (cmd === 'firstpaint')
+    await firstPaint(Number(a) || 10);
+  else if (cmd === 'cpu')
+    await cpu(Number(a) || 60);
+  else if (cmd === 'cpu-floor')
+    await cpuFloor(Number(a) || 30);
+  else if (cmd === 'scene')
+    await scene(path.resolve(a));
+  else if (cmd === 'compare')
+    compare(a, b);
+  else
+    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] | cpu-floor [seconds] | scene FILE | compare A B');
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,150 @@
+// The program in a web page: the page's script (shell.js) calls these once it
+// has decoded the pictures and loaded the fonts, and then for every input,
+// timer wake-up and animation frame.
+#include "app/kalorixform.h"
+#include "bench_state.h"
+#include "support/invariants.h"
+#include "json.h"
+#include "platform/control.h"
+#include "platform/dragdrop.h"
+#include "platform/scrollbox.h"
+#include "platform/timer.h"
+#include "web_backend.h"
+#include "web_form.h"
+
+#include <emscripten.h>
+#include <string>
+
+using namespace kalorix;
+
+namespace {
+
+web::WebBackend TheBackend;
+TKalorixForm *TheForm = nullptr;
+web::WebForm *TheWindow = nullptr;
+
+TScrollBox *Box()
+{
+    return TheWindow ? TheWindow->Workbench().Box() : nullptr;
+}
+
+TShiftState ToShift(int bits)
+{
+    TShiftState s;
+    s.Shift = bits & 1;
+    s.Ctrl = bits & 2;
+    s.Alt = bits & 4;
+    s.Left = bits & 8;
+    s.Right = bits & 16;
+    s.Middle = bits & 32;
+    return s;
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void kalorix_start()
+{
+    if (TheForm)
+        return;
+    SetBackend(&TheBackend);
+    TheForm = new TKalorixForm;
+    TheWindow = new web::WebForm(*TheForm);
+    // The window is shown: the workbench is set up with its bin.
+    TheForm->FormShow();
+}
+
+EMSCRIPTEN_KEEPALIVE void kalorix_wake()
+{
+    Timers::Wake();
+}
+
+EMSCRIPTEN_KEEPALIVE void kalorix_frame()
+{
+    if (TheWindow)
+        TheWindow->Workbench().Frame();
+}
+
+EMSCRIPTEN_KEEPALIVE void kalorix_scrolled(int x, int y, int width, int height)
+{
+    if (TheWindow)
+        TheWindow->Workbench().Scrolled(x, y, width, height);
+}
+
+// kind: 0 press, 1 move, 2 release, 3 the pointer left; button: 0 left,
+// 1 right, 2 middle; points in the workbench's content coordinates.
+EMSCRIPTEN_KEEPALIVE void kalorix_mouse(int kind, int button, int shift, int x, int y)
+{
+    TScrollBox *box = Box();
+    if (!box)
+        return;
+    const auto b = static_cast<TMouseButton>(button);
+    switch (kind) {
+    case 0:
+        box->MouseDown(b, ToShift(shift), x, y);
+        break;
+    case 1:
+        box->MouseMove(ToShift(shift), x, y);
+        break;
+    case 2:
+        box->MouseUp(b, ToShift(shift), x, y);
+        break;
+    default:
+        box->MouseLeave();
+        break;
+    }
+}
+
+// Escape, or the pointer taken away.
+EMSCRIPTEN_KEEPALIVE void kalorix_cancel_drag()
+{
+    if (TScrollBox *box = Box(); box && DragManager::Instance().Source())
+        box->CancelDrag();
+}
+
+EMSCRIPTEN_KEEPALIVE void kalorix_command(int id)
+{
+    if (TheWindow)
+        TheWindow->Command(id);
+}
+
+// The hint at a point and the rectangle of the item it belongs to, as JSON;
+// "" where there is none.
+EMSCRIPTEN_KEEPALIVE const char *kalorix_hint_at(int x, int y)
+{
+    static std::string out;
+    out.clear();
+    TScrollBox *box = Box();
+    if (!box)
+        return out.c_str();
+    const std::string hint = box->HintAt(x, y);
+    if (hint.empty())
+        return out.c_str();
+    const TRect r = box->ControlAt(x, y)->BoundsRect();
+    out = "{\"left\":" + std::to_string(r.Left) + ",\"top\":" + std::to_string(r.Top) +
+          ",\"right\":" + std::to_string(r.Right) + ",\"bottom\":" + std::to_string(r.Bottom) +
+          ",\"text\":" + web::JsonString(hint) + "}";
+    return out.c_str();
+}
+
+// For the page's tests: what is wrong with the bench ("" for nothing), and
+// what lies on it.
+EMSCRIPTEN_KEEPALIVE const char *kalorix_check(int buttonsHeld)
+{
+    static std::string out;
+    // Real timers in a browser may wake late: a rod may keep its timer for a
+    // while after its last warm tick.
+    static test::BenchInvariants invariants(1000);
+    out = Box() ? invariants.Check(*Box(), buttonsHeld != 0) : std::string("no workbench");
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *kalorix_state()
+{
+    static std::string out;
+    out = Box() ? web::DescribeBench(*Box()) : std::string("null");
+    return out.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,798 @@
+'use strict';
+// The page's side of the program: it decodes the pictures and loads the
+// fonts, starts the program (kalorix.js / kalorix.wasm), builds the tool
+// strip and the menu from the program's description of its window, and
+// hands the program the pointer, the keyboard, timer wake-ups and animation
+// frames. The program calls back through the global Kalorix for what only
+// the browser can do: the clock, letters, sound, message boxes, cursors.
+
+const Kalorix = (() => {
+  const K = {};
+  let mod = null;
+  const $ = (id) => document.getElementById(id);
+
+  // Mouse kinds and buttons as the program numbers them.
+  const PRESS = 0, MOVE = 1, RELEASE = 2, LEAVE = 3;
+  const BUTTONS = [[1, 0], [2, 1], [4, 2]]; // pointer event bit, program's button
+  const crHandPoint = -21, crDrag = -12, crNoDrop = -13;
+  const HINT_DELAY = 700, HINT_TIME = 10000;
+
+  // ---- pictures and fonts, ready before the program starts -----------------
+
+  const pictures = new Map();
+
+  // pictures.bin: a text header ("KALORIX-PICTURES 1", a line "NAME SIZE"
+  // for each picture, an empty line), then the PNG files one after another.
+  // A picture that is missing or cannot be decoded is simply not there: the
+  // item says it could not load its picture.
+  async function loadPictures() {
+    let bytes;
+    try {
+      const r = await fetch('pictures.bin');
+      if (!r.ok)
+        return;
+      bytes = new Uint8Array(await r.arrayBuffer());
+    } catch (e) {
+      return;
+    }
+    let end = 0;
+    while (end + 1 < bytes.length && !(bytes[end] === 10 && bytes[end + 1] === 10))
+      ++end;
+    const lines = new TextDecoder().decode(bytes.subarray(0, end)).split('\n');
+    if (lines.shift() !== 'KALORIX-PICTURES 1')
+      return;
+    let at = end + 2;
+    await Promise.all(lines.map((line) => {
+      const [name, size] = line.split(' ');
+      const png = bytes.subarray(at, at + Number(size));
+      at += Number(size);
+      return decodePicture(name, png);
+    }));
+  }
+
+  async function decodePicture(name, png) {
+    let image;
+    try {
+      image = await createImageBitmap(new Blob([png], { type: 'image/png' }),
+        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    } catch (e) {
+      return;
+    }
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const ctx = c.getContext('2d', { willReadFrequently: true });
+    ctx.drawImage(image, 0, 0);
+    pictures.set(name, { width: c.width, height: c.height, data: ctx.getImageData(0, 0, c.width, c.height).data });
+    image.close();
+  }
+
+  K.picture = (name) => pictures.get(name) || null;
+
+  // The desktop's fonts by the names the program asks for.
+  const FAMILIES = { 'MS Sans Serif': '"Kalorix Sans"', Arial: '"Kalorix Arial"' };
+  const fontFor = (family, px, bold) => `${bold ? 'bold ' : ''}${px}px ${FAMILIES[family] || FAMILIES['MS Sans Serif']}`;
+
+  // The stopwatch's letters are needed before the program starts; the menu's
+  // and the hints' font may come while the bench is already shown.
+  function loadFonts() {
+    document.fonts.load(fontFor('MS Sans Serif', 12, false), 'Θα');
+    return document.fonts.load(fontFor('Arial', 11, true), '0:');
+  }
+
+  // Other letters without antialiasing: each character at a whole-pixel
+  // advance, as hinted text is laid out, and inked where the browser's
+  // coverage is at least half.
+  const textCanvas = document.createElement('canvas');
+  const textCtx = textCanvas.getContext('2d', { willReadFrequently: true });
+  let lastInk = new Uint8Array(0);
+
+  // letters.json: the letters of the fonts and sizes the program draws
+  // with, made at build time as the desktop makes them (make_letters.py).
+  const letterFaces = new Map();
+
+  async function loadLetters() {
+    try {
+      const r = await fetch('letters.json');
+      if (r.ok)
+        for (const face of (await r.json()).faces)
+          letterFaces.set(fontFor(face.family, face.px, face.bold), face);
+    } catch (e) { /* the browser draws them all */ }
+  }
+
+  // A line from the made letters, each at its hinted whole-pixel advance, in
+  // a cell as wide as the design advances add up to; null when one is missing.
+  function composeText(face, text) {
+    const chars = Array.from(text);
+    if (!chars.every((ch) => face.glyphs[ch]))
+      return null;
+    const width = Math.floor(chars.reduce((w, ch) => w + face.glyphs[ch][1], 0) + 0.5);
+    const height = face.height;
+    const ink = new Uint8Array(Math.max(0, width * height));
+    let x = 0;
+    for (const ch of chars) {
+      const [advance, , left, top, w, rows, hex] = face.glyphs[ch];
+      const pitch = (w + 7) >> 3;
+      for (let j = 0; j < rows; ++j)
+        for (let i = 0; i < w; ++i) {
+          const byte = parseInt(hex.substr(2 * (j * pitch + (i >> 3)), 2), 16);
+          const px = x + left + i, py = face.ascent - top + j;
+          if ((byte & (0x80 >> (i & 7))) && px >= 0 && px < width && py >= 0 && py < height)
+            ink[py * width + px] = 1;
+        }
+      x += advance;
+    }
+    return { width, height, ink };
+  }
+
+  // The stopwatch draws the same digits ten times a second: letters once
+  // made are kept.
+  const madeText = new Map();
+
+  K.renderText = (family, px, bold, text) => {
+    const font = fontFor(family, px, bold);
+    const key = `${font}\n${text}`;
+    const made = madeText.get(key);
+    if (made) {
+      lastInk = made.ink;
+      return made;
+    }
+    const face = letterFaces.get(font);
+    const t = (face && composeText(face, text)) || makeText(font, text);
+    if (madeText.size >= 256)
+      madeText.delete(madeText.keys().next().value);
+    if (face || document.fonts.check(font, text))
+      madeText.set(key, t); // not letters of a stand-in font
+    lastInk = t.ink;
+    return t;
+  };
+
+  function makeText(font, text) {
+    textCtx.font = font;
+    const chars = Array.from(text);
+    const advances = chars.map((ch) => Math.round(textCtx.measureText(ch).width));
+    const m = textCtx.measureText(text || ' ');
+    const ascent = Math.ceil(m.fontBoundingBoxAscent);
+    const height = ascent + Math.ceil(m.fontBoundingBoxDescent);
+    const width = advances.reduce((a, b) => a + b, 0);
+    const ink = new Uint8Array(Math.max(0, width * height));
+    if (width <= 0 || height <= 0)
+      return { width, height, ink };
+    textCanvas.width = width;
+    textCanvas.height = height;
+    textCtx.font = font;
+    textCtx.fillStyle = '#000';
+    textCtx.textBaseline = 'alphabetic';
+    let x = 0;
+    chars.forEach((ch, i) => {
+      textCtx.fillText(ch, x, ascent);
+      x += advances[i];
+    });
+    const data = textCtx.getImageData(0, 0, width, height).data;
+    for (let i = 0; i < ink.length; ++i)
+      ink[i] = data[4 * i + 3] >= 128 ? 1 : 0;
+    return { width, height, ink };
+  }
+  K.lastTextInk = () => lastInk;
+
+  // ---- clock and timers ------------------------------------------------------
+
+  let wakeTimer = 0;
+  K.wakeAt = (ms) => {
+    clearTimeout(wakeTimer);
+    wakeTimer = 0;
+    if (ms < 0)
+      return; // at rest the program sleeps
+    wakeTimer = setTimeout(() => {
+      wakeTimer = 0;
+      mod._kalorix_wake();
+    }, Math.max(0, Math.ceil(ms - performance.now())));
+  };
+
+  // ---- sound: one channel through Web Audio -------------------------------------
+
+  let audio = null; // { context, analyser }
+  let playing = null;
+  let soundGeneration = 0;
+
+  function audioGraph() {
+    if (!audio) {
+      const context = new AudioContext();
+      const analyser = context.createAnalyser();
+      analyser.connect(context.destination);
+      audio = { context, analyser };
+    }
+    // Browsers let sound start only after a user's gesture; the click that
+    // lights a burner is one.
+    clearTimeout(idleTimer);
+    if (audio.context.state === 'suspended')
+      audio.context.resume();
+    return audio;
+  }
+
+  let idleTimer = 0;
+
+  function stopPlaying() {
+    if (playing) {
+      try {
+        playing.stop();
+      } catch (e) { /* never started */ }
+      playing.disconnect();
+      playing = null;
+    }
+    // A running audio graph costs CPU even in silence: it sleeps once the
+    // last sound has been gone a while.
+    clearTimeout(idleTimer);
+    if (audio && audio.context.state === 'running')
+      idleTimer = setTimeout(() => {
+        if (!playing)
+          audio.context.suspend();
+      }, 1000);
+  }
+
+  // The file is fetched anew at each request, as the desktop looks it up
+  // anew; one that is missing or cannot be decoded plays nothing.
+  K.playSound = (name, loop) => {
+    stopPlaying();
+    const generation = ++soundGeneration;
+    const { context, analyser } = audioGraph();
+    fetch(name, { cache: 'no-cache' })
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))))
+      .then((bytes) => context.decodeAudioData(bytes))
+      .then((buffer) => {
+        if (generation !== soundGeneration)
+          return; // stopped or replaced meanwhile
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.loop = loop;
+        source.connect(analyser);
+        source.start();
+        playing = source;
+      })
+      .catch(() => {
+        if (generation === soundGeneration)
+          stopPlaying(); // nothing to play: the audio graph may sleep
+      });
+  };
+  K.stopSound = () => {
+    ++soundGeneration;
+    stopPlaying();
+  };
+  // For the tests: what the page sends to the speakers passes through this.
+  K.audioAnalyser = () => (audio ? audio.analyser : null);
+
+  // ---- message boxes -----------------------------------------------------------
+
+  const messages = [];
+  K.shownMessages = [];
+  K.showMessage = (text) => {
+    K.shownMessages.push(text);
+    messages.push(text);
+    const box = $('message');
+    if (!box.open)
+      nextMessage();
+  };
+  function nextMessage() {
+    const box = $('message');
+    if (!messages.length)
+      return;
+    box.querySelector('.text').textContent = messages.shift();
+    closeMenus();
+    hideHint();
+    box.showModal();
+    box.querySelector('button').focus();
+  }
+
+  // ---- cursors -----------------------------------------------------------------
+
+  K.setDragCursor = (c) => {
+    const root = document.documentElement;
+    root.classList.toggle('drag-accept', c === crDrag);
+    root.classList.toggle('drag-refuse', c === crNoDrop);
+  };
+  K.setBenchCursor = (c) => $('scroller').classList.toggle('hand', c === crHandPoint);
+
+  // ---- hints -------------------------------------------------------------------
+
+  // A hint comes up when the pointer has rested on something that has one,
+  // stays while the pointer is within that thing, and goes with a press.
+  const hint = { timer: 0, hideTimer: 0, shown: null };
+
+  function hideHint() {
+    clearTimeout(hint.timer);
+    clearTimeout(hint.hideTimer);
+    hint.timer = hint.hideTimer = 0;
+    hint.shown = null;
+    $('hint').hidden = true;
+  }
+
+  // source(x, y) gives { text, rect } for a point of the page, or null.
+  function hintRest(x, y, source) {
+    if (hint.shown) {
+      const r = hint.shown.rect;
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+        return;
+      hideHint();
+    }
+    clearTimeout(hint.timer);
+    hint.timer = setTimeout(() => {
+      hint.timer = 0;
+      const found = source(x, y);
+      if (!found || !found.text)
+        return;
+      const el = $('hint');
+      el.textContent = found.text;
+      el.hidden = false;
+      const left = Math.min(x + 2, window.innerWidth - el.offsetWidth);
+      const top = y + 16 + el.offsetHeight <= window.innerHeight ? y + 16 : y - el.offsetHeight - 2;
+      el.style.left = `${Math.max(0, left)}px`;
+      el.style.top = `${Math.max(0, top)}px`;
+      hint.shown = found;
+      hint.hideTimer = setTimeout(hideHint, HINT_TIME);
+    }, HINT_DELAY);
+  }
+
+  // ---- the window: strip, workbench, menu -----------------------------------------
+
+  let form = null;
+
+  K.buildForm = (f) => {
+    form = f;
+    document.title = f.title;
+    $('message').querySelector('.caption').textContent = f.title;
+    const app = $('app');
+    app.style.width = `${f.width}px`;
+    app.style.height = `${f.height}px`;
+    place();
+    window.addEventListener('resize', place);
+    const strip = $('strip');
+    strip.style.width = `${f.strip.width}px`;
+    strip.replaceChildren();
+    for (const y of f.strip.lines) {
+      const line = document.createElement('div');
+      line.className = 'line';
+      line.style.top = `${y}px`;
+      line.style.width = `${f.strip.width - 2}px`;
+      strip.append(line);
+    }
+    for (const b of f.strip.buttons)
+      strip.append(speedButton(b));
+    menuElements.clear();
+    buildMenu(f.menu);
+    const bench = $('bench');
+    bench.style.left = `${f.strip.width}px`;
+    bench.style.width = `${f.width - f.strip.width}px`;
+    app.hidden = false;
+  };
+
+  // The window in the middle of the page, on whole pixels so that its
+  // pixels are the screen's.
+  function place() {
+    const app = $('app');
+    app.style.left = `${Math.max(0, Math.floor((window.innerWidth - form.width) / 2))}px`;
+    app.style.top = `${Math.max(0, Math.floor((window.innerHeight - form.height) / 2))}px`;
+  }
+
+  // A flat button: a raised edge under the pointer, a sunken one and the
+  // glyph a pixel down-right while pressed, the command on release inside.
+  function speedButton(b) {
+    const el = document.createElement('button');
+    el.type = 'button';
+    el.tabIndex = -1;
+    el.dataset.name = b.name;
+    el.setAttribute('aria-label', b.hint);
+    Object.assign(el.style, { left: `${b.left}px`, top: `${b.top}px`, width: `${b.width}px`, height: `${b.height}px` });
+    const img = document.createElement('img');
+    img.src = `glyphs/${b.glyph}.png`;
+    img.alt = '';
+    Object.assign(img.style, {
+      width: `${b.size}px`, height: `${b.size}px`,
+      left: `${Math.floor((b.width - b.size) / 2)}px`, top: `${Math.floor((b.height - b.size) / 2)}px`,
+    });
+    el.append(img);
+    el.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      hideHint();
+      if (e.button === 0)
+        el.classList.add('down');
+    });
+    el.addEventListener('pointerup', (e) => {
+      if (e.button !== 0 || !el.classList.contains('down'))
+        return;
+      el.classList.remove('down');
+      mod._kalorix_command(b.cmd);
+    });
+    el.addEventListener('pointermove', (e) => {
+      if (!e.buttons)
+        hintRest(e.clientX, e.clientY, () => {
+          const r = el.getBoundingClientRect();
+          return { text: b.hint, rect: r };
+        });
+    });
+    el.addEventListener('pointerleave', () => hideHint());
+    document.addEventListener('pointerup', () => el.classList.remove('down'));
+    return el;
+  }
+
+  // -- the workbench
+
+  const scroller = () => $('scroller');
+  let canvasCtx = null;
+  let frameAsked = false;
+  let held = 0; // buttons the program has been told are down
+  let last = { x: NaN, y: NaN };
+
+  K.requestFrame = () => {
+    if (frameAsked)
+      return;
+    frameAsked = true;
+    requestAnimationFrame(() => {
+      frameAsked = false;
+      mod._kalorix_frame();
+    });
+  };
+
+  K.setContentSize = (w, h) => {
+    const s = $('sizer').style;
+    s.width = `${w}px`;
+    s.height = `${h}px`;
+  };
+
+  // Scroll position and visible size; the canvas follows the visible size.
+  K.viewport = () => {
+    const s = scroller();
+    const w = s.clientWidth, h = s.clientHeight;
+    const canvas = $('canvas');
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      canvas.style.width = `${w}px`;
+      canvas.style.height = `${h}px`;
+      canvasCtx = null;
+    }
+    return [Math.round(s.scrollLeft), Math.round(s.scrollTop), w, h];
+  };
+
+  K.blit = (rgba, w, h, x, y) => {
+    if (!canvasCtx)
+      canvasCtx = $('canvas').getContext('2d', { alpha: false });
+    canvasCtx.putImageData(new ImageData(rgba, w, h), x, y);
+    if (K.firstPaint === undefined)
+      K.firstPaint = performance.now();
+  };
+
+  K.benchReset = () => {
+    const s = scroller();
+    s.scrollLeft = 0;
+    s.scrollTop = 0;
+    K.setBenchCursor(0);
+  };
+
+  function contentPoint(e) {
+    const s = scroller();
+    const r = s.getBoundingClientRect();
+    const x = Math.floor(e.clientX - r.left), y = Math.floor(e.clientY - r.top);
+    return { x: x + Math.round(s.scrollLeft), y: y + Math.round(s.scrollTop), inside: x >= 0 && y >= 0 && x < s.clientWidth && y < s.clientHeight };
+  }
+
+  function shiftBits(e, buttons) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+      (buttons & 1 ? 8 : 0) | (buttons & 2 ? 16 : 0) | (buttons & 4 ? 32 : 0);
+  }
+
+  // The program hears of every button that went down or up since it was
+  // last told, releases first, then presses; a move first. Presses count
+  // only when they come to the workbench: a button pressed elsewhere and
+  // brought over it belongs to where it was pressed, as with a toolkit's
+  // implicit grab.
+  function tell(e, p, { moved = false, presses = false } = {}) {
+    const now = e.buttons & 7;
+    if (moved && (p.x !== last.x || p.y !== last.y))
+      mod._kalorix_mouse(MOVE, 0, shiftBits(e, held), p.x, p.y);
+    last = { x: p.x, y: p.y };
+    for (const [bit, button] of BUTTONS)
+      if ((held & bit) && !(now & bit)) {
+        held &= ~bit;
+        mod._kalorix_mouse(RELEASE, button, shiftBits(e, held), p.x, p.y);
+      }
+    if (!presses)
+      return;
+    for (const [bit, button] of BUTTONS)
+      if (!(held & bit) && (now & bit)) {
+        held |= bit;
+        mod._kalorix_mouse(PRESS, button, shiftBits(e, held), p.x, p.y);
+      }
+  }
+
+  function benchHint(x, y) {
+    const s = scroller();
+    const p = contentPoint({ clientX: x, clientY: y });
+    if (!p.inside)
+      return null;
+    const json = mod.UTF8ToString(mod._kalorix_hint_at(p.x, p.y));
+    if (!json)
+      return null;
+    const h = JSON.parse(json);
+    const r = s.getBoundingClientRect();
+    const dx = r.left - Math.round(s.scrollLeft), dy = r.top - Math.round(s.scrollTop);
+    return { text: h.text, rect: { left: h.left + dx, top: h.top + dy, right: h.right + dx, bottom: h.bottom + dy } };
+  }
+
+  function wireBench() {
+    const s = scroller();
+    s.addEventListener('pointerdown', (e) => {
+      const p = contentPoint(e);
+      if (!p.inside && !held)
+        return; // the scroll bars
+      e.preventDefault();
+      hideHint();
+      // The item pressed keeps the pointer until every button is up.
+      if (!s.hasPointerCapture(e.pointerId))
+        s.setPointerCapture(e.pointerId);
+      tell(e, p, { presses: true });
+    });
+    s.addEventListener('pointermove', (e) => {
+      const p = contentPoint(e);
+      if (!held && !(e.buttons & 7) && !p.inside) {
+        leave();
+        return;
+      }
+      // A second button pressed while one is held comes as a move.
+      tell(e, p, { moved: true, presses: held !== 0 && e.button >= 0 });
+      if (!held)
+        hintRest(e.clientX, e.clientY, benchHint);
+    });
+    s.addEventListener('pointerup', (e) => tell(e, contentPoint(e)));
+    s.addEventListener('pointercancel', () => cancelDrag());
+    s.addEventListener('lostpointercapture', () => cancelDrag());
+    s.addEventListener('pointerleave', () => {
+      if (!held)
+        leave();
+    });
+    s.addEventListener('scroll', () => {
+      hideHint();
+      const [x, y, w, h] = K.viewport();
+      mod._kalorix_scrolled(x, y, w, h);
+    });
+    window.addEventListener('resize', () => {
+      const [x, y, w, h] = K.viewport();
+      mod._kalorix_scrolled(x, y, w, h);
+    });
+  }
+
+  function leave() {
+    hideHint();
+    last = { x: NaN, y: NaN };
+    mod._kalorix_mouse(LEAVE, 0, 0, 0, 0);
+  }
+
+  function cancelDrag() {
+    mod._kalorix_cancel_drag();
+  }
+
+  // -- the menu
+
+  const openMenus = []; // the popup, then its open submenu
+  const menuElements = new Map(); // name -> element of a built menu
+
+  function buildMenu(desc) {
+    const el = document.createElement('div');
+    el.className = 'menu';
+    el.setAttribute('role', 'menu');
+    el.dataset.name = desc.name;
+    el.kalorixItems = [];
+    for (const item of desc.items) {
+      if (item.line) {
+        const line = document.createElement('div');
+        line.className = 'line';
+        line.dataset.name = item.name;
+        el.append(line);
+        continue;
+      }
+      const row = document.createElement('div');
+      row.className = 'item';
+      row.setAttribute('role', 'menuitem');
+      row.dataset.name = item.name;
+      if (item.icon) {
+        const img = document.createElement('img');
+        img.src = `icons/${item.icon}.png`;
+        img.alt = '';
+        row.append(img);
+      }
+      row.append(document.createTextNode(item.caption));
+      if (item.items.length) {
+        row.classList.add('sub');
+        row.kalorixSubmenu = buildMenu(item);
+      }
+      row.kalorixCommand = item.cmd;
+      row.addEventListener('pointerenter', () => activate(el, row, true));
+      row.addEventListener('pointerup', (e) => {
+        if (e.button === 0 || e.button === 2)
+          choose(row);
+      });
+      row.addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        if (row.kalorixSubmenu)
+          openSubmenu(el, row, false);
+      });
+      el.kalorixItems.push(row);
+      el.append(row);
+    }
+    el.addEventListener('pointerleave', () => {
+      // Leaving a menu keeps only the item whose submenu is open lit.
+      const active = el.querySelector('.item.active');
+      if (active && !(active.kalorixSubmenu && openMenus.includes(active.kalorixSubmenu)))
+        active.classList.remove('active');
+    });
+    el.addEventListener('contextmenu', (e) => e.preventDefault());
+    menuElements.set(desc.name, el);
+    return el;
+  }
+
+  let submenuTimer = 0;
+
+  function activate(menu, row, byPointer) {
+    for (const r of menu.kalorixItems)
+      r.classList.toggle('active', r === row);
+    clearTimeout(submenuTimer);
+    // A deeper menu of another item closes; this item's opens after a moment.
+    const depth = openMenus.indexOf(menu);
+    if (depth >= 0 && openMenus.length > depth + 1 && openMenus[depth + 1] !== row.kalorixSubmenu)
+      closeMenusFrom(depth + 1);
+    if (row.kalorixSubmenu && byPointer)
+      submenuTimer = setTimeout(() => openSubmenu(menu, row, false), 225);
+  }
+
+  function openSubmenu(menu, row, selectFirst) {
+    const sub = row.kalorixSubmenu;
+    if (!sub || openMenus.includes(sub))
+      return;
+    const depth = openMenus.indexOf(menu);
+    closeMenusFrom(depth + 1);
+    // Beside the parent menu, its first item level with the parent item.
+    const left = menu.offsetLeft + menu.offsetWidth;
+    const top = menu.offsetTop + row.offsetTop - 2;
+    showMenu(sub, left, top);
+    if (selectFirst && sub.kalorixItems.length)
+      activate(sub, sub.kalorixItems[0], false);
+  }
+
+  function showMenu(el, left, top) {
+    for (const r of el.kalorixItems)
+      r.classList.remove('active');
+    el.style.left = `${left}px`;
+    el.style.top = `${top}px`;
+    $('app').append(el);
+    openMenus.push(el);
+  }
+
+  function closeMenusFrom(depth) {
+    while (openMenus.length > depth)
+      openMenus.pop().remove();
+    if (!openMenus.length) {
+      clearTimeout(submenuTimer);
+      const catcher = $('menu-catcher');
+      if (catcher)
+        catcher.remove();
+    }
+  }
+
+  function closeMenus() {
+    closeMenusFrom(0);
+  }
+
+  function choose(row) {
+    if (row.kalorixSubmenu) {
+      openSubmenu(row.parentElement, row, false);
+      return;
+    }
+    closeMenus();
+    if (row.kalorixCommand >= 0)
+      mod._kalorix_command(row.kalorixCommand);
+  }
+
+  // The menu opens with its top-left corner at this point of the window.
+  K.popupMenu = (name, x, y) => {
+    const el = menuElements.get(name);
+    if (!el)
+      return;
+    closeMenus();
+    hideHint();
+    // A press anywhere else closes the menu and goes no further.
+    const catcher = document.createElement('div');
+    catcher.id = 'menu-catcher';
+    catcher.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      closeMenus();
+    });
+    catcher.addEventListener('contextmenu', (e) => e.preventDefault());
+    document.body.append(catcher);
+    showMenu(el, x, y);
+  };
+
+  function menuKey(e) {
+    const menu = openMenus[openMenus.length - 1];
+    const items = menu.kalorixItems;
+    const index = items.findIndex((r) => r.classList.contains('active'));
+    switch (e.key) {
+    case 'ArrowDown':
+      activate(menu, items[(index + 1) % items.length], false);
+      break;
+    case 'ArrowUp':
+      activate(menu, items[(index - 1 + items.length) % items.length], false);
+      break;
+    case 'ArrowRight':
+      if (index >= 0 && items[index].kalorixSubmenu)
+        openSubmenu(menu, items[index], true);
+      break;
+    case 'ArrowLeft':
+    case 'Escape':
+      if (e.key === 'ArrowLeft' && openMenus.length === 1)
+        break;
+      closeMenusFrom(openMenus.length - 1);
+      break;
+    case 'Enter':
+    case ' ':
+      if (index < 0)
+        break;
+      if (items[index].kalorixSubmenu)
+        openSubmenu(menu, items[index], true);
+      else
+        choose(items[index]);
+      break;
+    default:
+      return;
+    }
+    e.preventDefault();
+  }
+
+  function wireKeys() {
+    document.addEventListener('keydown', (e) => {
+      hideHint();
+      if ($('message').open)
+        return;
+      if (openMenus.length) {
+        menuKey(e);
+        return;
+      }
+      if (e.key === 'Escape')
+        cancelDrag();
+    });
+    // The page is the program's window: losing it takes the pointer away.
+    window.addEventListener('blur', () => cancelDrag());
+    document.addEventListener('contextmenu', (e) => e.preventDefault());
+    $('message').addEventListener('close', () => setTimeout(nextMessage, 0));
+  }
+
+  // ---- for the page's tests ---------------------------------------------------------
+
+  K.check = (buttonsHeld) => mod.UTF8ToString(mod._kalorix_check(buttonsHeld ? 1 : 0));
+  K.state = () => JSON.parse(mod.UTF8ToString(mod._kalorix_state()));
+
+  // ---- start -------------------------------------------------------------------
+
+  async function start() {
+    // Each part's end is marked for the page's benchmarks.
+    const marked = (name, promise) => promise.then((v) => {
+      performance.mark(`kalorix-${name}`);
+      return v;
+    });
+    performance.mark('kalorix-boot');
+    const [m] = await Promise.all([
+      marked('module', KalorixModule()),
+      marked('pictures', loadPictures()),
+      marked('fonts', loadFonts()),
+      marked('letters', loadLetters()),
+    ]);
+    mod = m;
+    K.module = m; // for the benchmarks
+    wireBench();
+    wireKeys();
+    mod._kalorix_start();
+    K.started = performance.now();
+  }
+
+  // A deferred script runs once the page is parsed, after kalorix.js.
+  K.ready = start();
+  return K;
+})();

@@ -1,0 +1,72 @@
+#pragma once
+// The main window in a web page. The page's elements show the tool strip,
+// the menu, the hints and the scroll bars; the workbench is a canvas the size
+// of the visible part, kept in place inside a scrolling element, onto which
+// the workbench's own drawing is copied.
+
+#include "platform/backend.h"
+#include "platform/forms.h"
+#include "platform/image.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kalorix {
+class TKalorixForm;
+class TScrollBox;
+} // namespace kalorix
+
+namespace kalorix::web {
+
+class WebWorkbench final : public TWorkbenchView {
+public:
+    ~WebWorkbench() override;
+
+    void SetBox(TScrollBox *box);
+    TScrollBox *Box() const { return FBox; }
+
+    void Invalidate(const TRect &r) override;
+    void ContentSizeChanged() override;
+    void CursorChanged(TCursor c) override;
+
+    // The page scrolled or resized the visible part.
+    void Scrolled(int x, int y, int width, int height);
+    // One animation frame: copies what changed onto the canvas.
+    void Frame();
+
+private:
+    void SyncViewport();
+    void Blit(const TRect &area);
+
+    TScrollBox *FBox = nullptr;
+    int FScrollX = 0, FScrollY = 0, FWidth = 0, FHeight = 0;
+    std::vector<TRect> FDirty;
+    bool FFrameAsked = false;
+    TImage FFrame;
+};
+
+class WebForm final : public TFormView {
+public:
+    explicit WebForm(TKalorixForm &form);
+    ~WebForm() override;
+
+    TKalorixForm &Form() { return FForm; }
+    WebWorkbench &Workbench() { return FWorkbench; }
+    // Runs the command of a menu item or a tool strip button.
+    void Command(int id);
+
+    void ShowWorkbench(TScrollBox *box) override;
+    void Popup(const TMenuItem &menu, TPoint client) override;
+    // The page is the window's host already.
+    void Embed(void *) override {}
+
+private:
+    std::string Describe(const TMenuItem &item);
+
+    TKalorixForm &FForm;
+    WebWorkbench FWorkbench;
+    std::vector<std::function<void()>> FCommands;
+};
+
+} // namespace kalorix::web

@@ -1,0 +1,258 @@
+'use strict';
+// Shared by the browser tests: the built page served from loopback, Debian's
+// Chromium started headless through playwright-core, real pointer input in
+// the window's own coordinates, screenshots and pixel reads.
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const WEB_DIR = path.resolve(process.env.KALORIX_WEB_DIR || path.join(__dirname, '../../build-web/web'));
+const OUT_DIR = process.env.KALORIX_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-web-'));
+fs.mkdirSync(OUT_DIR, { recursive: true });
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.woff2': 'font/woff2', '.wav': 'audio/wav', '.txt': 'text/plain; charset=utf-8',
+};
+
+// A plain static server on a free loopback port, as any web server would
+// serve the folder.
+function serve(dir = WEB_DIR) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    let file = path.join(dir, decodeURIComponent(url.pathname));
+    if (!file.startsWith(dir)) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (file.endsWith('/'))
+      file += 'index.html';
+    fs.readFile(file, (err, data) => {
+      if (err) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Playwright gives every launch a fresh, empty profile of its own.
+async function launch({ headed = false } = {}) {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: !headed,
+    ignoreDefaultArgs: ['--hide-scrollbars'], // scroll bars as a user has them
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// One page of the program, ready: the browser, the server, and helpers that
+// speak in the window's client coordinates (the 576 x 343 area).
+async function open({ route, init, headed } = {}) {
+  const server = await serve();
+  const browser = await launch({ headed });
+  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error')
+      errors.push(m.text());
+  });
+  if (route)
+    await page.route('**/*', route);
+  if (init)
+    await page.addInitScript(init);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  await page.goto(base);
+  await page.evaluate(() => Kalorix.ready);
+  const box = await page.locator('#app').boundingBox();
+  const app = { x: Math.round(box.x), y: Math.round(box.y), width: box.width, height: box.height };
+  const w = {
+    page, browser, base, app, errors,
+    async close() {
+      await browser.close();
+      await new Promise((r) => server.close(r));
+    },
+    // Pointer at client (x, y).
+    async move(x, y, steps = 1) {
+      await page.mouse.move(app.x + x, app.y + y, { steps });
+    },
+    async down(button = 'left') { await page.mouse.down({ button }); },
+    async up(button = 'left') { await page.mouse.up({ button }); },
+    async click(x, y, button = 'left') {
+      await w.move(x, y);
+      await w.down(button);
+      await w.up(button);
+      await w.frames();
+    },
+    // Press, move there in steps (small first steps cross the drag
+    // threshold as a hand does), release.
+    async drag(button, x1, y1, x2, y2, steps = 10) {
+      await w.move(x1, y1);
+      await w.down(button);
+      await w.move(x1 + 1, y1 + 1);
+      for (let i = 1; i <= steps; ++i)
+        await w.move(x1 + Math.trunc((x2 - x1) * i / steps), y1 + Math.trunc((y2 - y1) * i / steps));
+      await w.up(button);
+      await w.frames();
+    },
+    // Until what the program asked to draw is on the canvas.
+    async frames() {
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    },
+    state() { return page.evaluate(() => Kalorix.state()); },
+    check(buttonsHeld = false) { return page.evaluate((b) => Kalorix.check(b), buttonsHeld); },
+    // A screenshot of the window's area: saved as NAME.png, and its pixels.
+    async shot(name) {
+      await w.frames();
+      const png = await page.screenshot({ clip: { x: app.x, y: app.y, width: app.width, height: app.height } });
+      const file = path.join(OUT_DIR, `${name}.png`);
+      fs.writeFileSync(file, png);
+      return Object.assign(decodePng(png), { file });
+    },
+    // Opens the apparatus menu and chooses a command by its caption, with
+    // the pointer; a second caption chooses in its submenu.
+    async create(caption, subCaption) {
+      await w.click(18, 54);
+      const menu = page.locator('.menu[data-name="Substancespopup"]');
+      await menu.waitFor();
+      const item = menu.locator('.item', { hasText: caption }).first();
+      const r = await item.boundingBox();
+      await page.mouse.move(r.x + r.width / 2, r.y + r.height / 2, { steps: 3 });
+      if (subCaption) {
+        await page.mouse.down();
+        await page.mouse.up();
+        const sub = page.locator('.menu').nth(1).locator('.item', { hasText: subCaption }).first();
+        const s = await sub.boundingBox();
+        await page.mouse.move(s.x + 2, r.y + r.height / 2, { steps: 2 });
+        await page.mouse.move(s.x + s.width / 2, s.y + s.height / 2, { steps: 3 });
+      }
+      await page.mouse.down();
+      await page.mouse.up();
+      await w.frames();
+      if (await page.locator('.menu').count())
+        throw new Error(`a menu is still open after choosing ${caption}`);
+    },
+  };
+  return w;
+}
+
+// The pixels of a PNG (8 bits a sample; greyscale, RGB, palette or with
+// alpha; not interlaced), as the screenshots and the project's pictures are.
+function decodePng(png) {
+  const zlib = require('node:zlib');
+  let pos = 8, width = 0, height = 0, depth = 0, type = 0, interlace = 0, palette = null;
+  const idat = [];
+  while (pos < png.length) {
+    const len = png.readUInt32BE(pos), kind = png.toString('latin1', pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      [depth, type, , , interlace] = body.subarray(8, 13);
+    } else if (kind === 'PLTE') {
+      palette = body;
+    } else if (kind === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + len;
+  }
+  if (depth !== 8 || interlace)
+    throw new Error('unsupported PNG');
+  const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[type];
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const lines = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = lines.subarray(y * stride, (y + 1) * stride);
+    const up = y ? lines.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? out[i - channels] : 0, b = up[i], c = i >= channels ? up[i - channels] : 0;
+      let v = src[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = v & 255;
+    }
+  }
+  const data = new Uint8Array(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    const s = lines.subarray(i * channels, (i + 1) * channels);
+    const rgb = type === 3 ? palette.subarray(3 * s[0], 3 * s[0] + 3) : channels <= 2 ? [s[0], s[0], s[0]] : s;
+    data.set([rgb[0], rgb[1], rgb[2], 255], 4 * i);
+  }
+  return new Picture(width, height, data);
+}
+
+class Picture {
+  constructor(width, height, data) {
+    Object.assign(this, { width, height, data });
+  }
+  pixel(x, y) {
+    const i = 4 * (y * this.width + x);
+    return [this.data[i], this.data[i + 1], this.data[i + 2]];
+  }
+  is(x, y, rgb) {
+    const p = this.pixel(x, y);
+    return p[0] === rgb[0] && p[1] === rgb[1] && p[2] === rgb[2];
+  }
+  // Pixels of that colour in a rectangle.
+  count(x, y, w, h, rgb) {
+    let n = 0;
+    for (let j = y; j < y + h; ++j)
+      for (let i = x; i < x + w; ++i)
+        if (this.is(i, j, rgb))
+          ++n;
+    return n;
+  }
+  // Pixels that differ from the rectangle at (x2, y2) of another picture.
+  diff(other, x, y, w, h, x2 = x, y2 = y) {
+    let n = 0;
+    for (let j = 0; j < h; ++j)
+      for (let i = 0; i < w; ++i) {
+        const a = this.pixel(x + i, y + j), b = other.pixel(x2 + i, y2 + j);
+        if (a[0] !== b[0] || a[1] !== b[1] || a[2] !== b[2])
+          ++n;
+      }
+    return n;
+  }
+  // Length of a run of that colour from (x, y) going dy each step.
+  run(x, y, dy, rgb) {
+    let n = 0;
+    while (y >= 0 && y < this.height && this.is(x, y, rgb)) {
+      ++n;
+      y += dy;
+    }
+    return n;
+  }
+  // Distinct colours in a rectangle.
+  colours(x, y, w, h) {
+    const set = new Set();
+    for (let j = y; j < y + h; ++j)
+      for (let i = x; i < x + w; ++i)
+        set.add(this.pixel(i, j).join(' '));
+    return set;
+  }
+}
+
+// A picture of the project's own.
+function picture(file) {
+  return decodePng(fs.readFileSync(file));
+}
+
+const RESOURCES = path.join(__dirname, '../../resources');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+module.exports = { open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

@@ -1,0 +1,143 @@
+'use strict';
+// The burner's sound in the browser, heard where the page sends it: the
+// page's analyser in front of the speakers, and every buffer source the page
+// starts and stops, counted by a wrapper the test puts around Web Audio
+// before the page loads. burn.wav loops while a burner burns, on one
+// channel; putting it out and the broom silence it at once; the file is
+// fetched anew for every sound; without the file nothing sounds.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { open, sleep } = require('./lib');
+
+// Counts the sources the page starts and stops, and how many play at once.
+function countSources() {
+  window.kalorixSources = { started: 0, stopped: 0, playing: 0, most: 0 };
+  const original = AudioContext.prototype.createBufferSource;
+  AudioContext.prototype.createBufferSource = function () {
+    const source = original.call(this);
+    const s = window.kalorixSources;
+    const start = source.start.bind(source), stop = source.stop.bind(source);
+    let on = false;
+    const off = () => {
+      if (on) {
+        on = false;
+        --s.playing;
+        ++s.stopped;
+      }
+    };
+    source.start = (...a) => {
+      start(...a);
+      on = true;
+      ++s.started;
+      s.most = Math.max(s.most, ++s.playing);
+    };
+    source.stop = (...a) => {
+      stop(...a);
+      off();
+    };
+    source.addEventListener('ended', off);
+    return source;
+  };
+}
+
+// Root mean square of what passed the analyser in its last window.
+function loudness(page) {
+  return page.evaluate(() => {
+    const a = Kalorix.audioAnalyser();
+    if (!a)
+      return 0;
+    const buf = new Float32Array(a.fftSize);
+    a.getFloatTimeDomainData(buf);
+    return Math.sqrt(buf.reduce((s, v) => s + v * v, 0) / buf.length);
+  });
+}
+
+async function waitLoud(page, wanted, ms = 3000) {
+  let rms = 0;
+  for (let t = 0; t < ms; t += 50) {
+    rms = await loudness(page);
+    if (wanted ? rms > 0.02 : rms === 0)
+      break;
+    await sleep(50);
+  }
+  return rms;
+}
+
+// A paper with rods in slots 1 and 2, a burner under each; returns the
+// client points of the burners' switches.
+async function bench(w) {
+  await w.create('Θερμοσκοπικό χαρτί');
+  await w.drag('left', 137, 51, 196, 90); // paper at bench (60, 40)
+  const switches = [];
+  for (const slot of [1, 2]) {
+    const rx = 96 + 24 + 45 * (slot - 1), ry = 36;
+    await w.create('Γυάλινη ράβδος');
+    await w.drag('right', 42, 85, rx + 1, 110);
+    await w.create('Λύχνος');
+    await w.drag('right', 55, 60, rx + 5, ry + 120);
+    switches.push([rx - 10 + 17, ry + 170 + 110]);
+  }
+  await w.move(450, 60);
+  return switches;
+}
+
+test('the burning sound: while a burner burns, one channel, silenced at once', async (t) => {
+  const w = await open({ init: countSources });
+  t.after(() => w.close());
+  const fetched = [];
+  w.page.on('request', (r) => {
+    if (r.url().endsWith('/burn.wav'))
+      fetched.push(r.url());
+  });
+  const [s1, s2] = await bench(w);
+  assert.equal(await loudness(w.page), 0, 'sound before any burner burns');
+
+  await w.click(...s1); // lit: the click is the gesture that lets the page sound
+  await w.move(450, 60);
+  let rms = await waitLoud(w.page, true);
+  assert.ok(rms > 0.02, `no sound while the burner burns (RMS ${rms})`);
+  assert.equal(await w.page.evaluate(() => Kalorix.audioAnalyser().context.state), 'running');
+  // It loops: still sounding after the file's two seconds.
+  await sleep(2500);
+  assert.ok(await loudness(w.page) > 0.02, 'the sound did not loop');
+  assert.equal((await w.state()).sound, true);
+
+  await w.click(...s1); // put out
+  rms = await waitLoud(w.page, false, 300);
+  assert.equal(rms, 0, 'still sounding after the burner was put out');
+
+  // Two burners: one channel; the second lighting starts the sound anew.
+  await w.click(...s1);
+  assert.ok(await waitLoud(w.page, true) > 0.02, 'no sound after lighting again');
+  await w.click(...s2);
+  await sleep(500);
+  assert.ok(await loudness(w.page) > 0.02, 'no sound with two burners lit');
+  const sources = await w.page.evaluate(() => window.kalorixSources);
+  assert.equal(sources.most, 1, 'more than one sound at once');
+  assert.equal(sources.playing, 1);
+  assert.equal(fetched.length, 3, 'burn.wav was not fetched anew for every sound');
+
+  // The broom silences everything at once.
+  await w.click(18, 18);
+  rms = await waitLoud(w.page, false, 300);
+  assert.equal(rms, 0, 'still sounding after the broom');
+  assert.equal(await w.page.evaluate(() => window.kalorixSources.playing), 0);
+  assert.equal((await w.state()).sound, false);
+  assert.deepEqual(w.errors, []);
+});
+
+test('without burn.wav the burner burns silently', async (t) => {
+  const w = await open({
+    init: countSources,
+    route: (route) => (route.request().url().endsWith('/burn.wav') ? route.fulfill({ status: 404 }) : route.continue()),
+  });
+  t.after(() => w.close());
+  const [s1] = await bench(w);
+  await w.click(...s1);
+  await sleep(800);
+  assert.equal(await loudness(w.page), 0);
+  assert.equal(await w.page.evaluate(() => window.kalorixSources.started), 0);
+  const burner = (await w.state()).items.find((i) => i.kind === 'burner' && i.lit);
+  assert.ok(burner, 'the burner did not light');
+  assert.equal(await w.check(), '');
+});
