@@ -16,9 +16,7 @@
 
 namespace kalorix::test {
 
-namespace {
-
-std::string Describe(const TGraphicControl *c)
+std::string ItemKind(const TGraphicControl *c)
 {
     if (dynamic_cast<const TWastesBox *>(c))
         return "bin";
@@ -36,6 +34,8 @@ std::string Describe(const TGraphicControl *c)
         return "rod";
     return "?";
 }
+
+namespace {
 
 std::string Str(long long n)
 {
@@ -58,7 +58,7 @@ std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
 
     for (size_t n = 0; n < items.size(); ++n) {
         const TGraphicControl *c = items[n];
-        const std::string who = Describe(c) + " #" + Str(static_cast<long long>(n));
+        const std::string who = ItemKind(c) + " #" + Str(static_cast<long long>(n));
         if (!c->Visible() || c->Parent() != &box)
             return who + " is not shown on the workbench";
 

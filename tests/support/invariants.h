@@ -11,12 +11,16 @@
 #include <utility>
 
 namespace kalorix {
+class TGraphicControl;
 class TScrollBox;
 class TRod;
 class TTimer;
 } // namespace kalorix
 
 namespace kalorix::test {
+
+// What kind of item it is, in a word: "bin", "paper", "burner", "rod" ...
+std::string ItemKind(const TGraphicControl *c);
 
 class BenchInvariants {
 public:

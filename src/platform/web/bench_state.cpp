@@ -9,6 +9,7 @@
 #include "apparatus/rules.h"
 #include "bench/wastebox.h"
 #include "json.h"
+#include "support/invariants.h"
 #include "platform/dragdrop.h"
 #include "platform/sound.h"
 #include "platform/scrollbox.h"
@@ -18,25 +19,6 @@
 namespace kalorix::web {
 
 namespace {
-
-std::string Kind(const TGraphicControl *c)
-{
-    if (dynamic_cast<const TWastesBox *>(c))
-        return "bin";
-    if (dynamic_cast<const TPaper *>(c))
-        return "paper";
-    if (dynamic_cast<const TBunsen *>(c))
-        return "burner";
-    if (dynamic_cast<const TSmallClock *>(c))
-        return "stopwatch";
-    if (dynamic_cast<const TRuler *>(c))
-        return "ruler";
-    if (dynamic_cast<const TMaterialLabel *>(c))
-        return "label";
-    if (dynamic_cast<const TRod *>(c))
-        return "rod";
-    return "?";
-}
 
 const char *MaterialName(Material m)
 {
@@ -67,7 +49,7 @@ std::string DescribeBench(const TScrollBox &box)
     for (const TGraphicControl *c : box.ZOrder()) {
         out += first ? "{" : ",{";
         first = false;
-        out += "\"id\":" + std::to_string(index(c)) + ",\"kind\":" + JsonString(Kind(c)) +
+        out += "\"id\":" + std::to_string(index(c)) + ",\"kind\":" + JsonString(test::ItemKind(c)) +
                ",\"left\":" + std::to_string(c->Left()) + ",\"top\":" + std::to_string(c->Top()) +
                ",\"width\":" + std::to_string(c->Width()) + ",\"height\":" + std::to_string(c->Height());
         if (auto *rod = dynamic_cast<const TRod *>(c)) {
