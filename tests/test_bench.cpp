@@ -1,0 +1,217 @@
+// The whole experiment through the workbench's own mouse input, with no
+// toolkit at all: the same gestures and the same figures on every target
+// this is built for (x86-64, arm64, WebAssembly). The backend here is a
+// stand-in: plain pictures of the right sizes, time that moves only when the
+// test says, and message boxes and sounds written down.
+
+#include "app/kalorixform.h"
+#include "apparatus/bunsen.h"
+#include "apparatus/paper.h"
+#include "apparatus/rod.h"
+#include "bench/wastebox.h"
+#include "platform/dialogs.h"
+#include "platform/dragdrop.h"
+#include "platform/scrollbox.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+#include <doctest/doctest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kalorix;
+
+namespace {
+
+// Pictures of the sizes the program's own have: a frame of black around one
+// colour, frames side by side for the strips.
+class StandInBackend final : public TBackend {
+public:
+    std::vector<std::string> DragCursors;
+
+    std::int64_t NowMs() override { return 0; } // the tests run on virtual time
+    void WakeAt(std::int64_t) override {}
+    bool LoadPicture(const std::string &name, TImage &out) override
+    {
+        static const std::map<std::string, std::pair<TColor, std::pair<int, int>>> pictures{
+            {"PAPER4", {clSilver, {280, 140}}}, {"COPPER4", {clMaroon, {10, 170}}},
+            {"GLASS4", {clWhite, {10, 170}}},   {"BUNSEN", {clWhite, {144, 120}}},
+            {"WASTEBOX4", {clWhite, {200, 120}}},
+        };
+        auto it = pictures.find(name);
+        if (it == pictures.end())
+            return false;
+        const auto [colour, size] = it->second;
+        out.Reset(size.first, size.second, clBlack);
+        out.FillRect({1, 1, size.first - 1, size.second - 1}, colour);
+        return true;
+    }
+    TTextImage RenderText(const TFont &, const std::string &text) override
+    {
+        return {static_cast<int>(text.size()) * 6, 12, std::vector<std::uint8_t>(text.size() * 72, 1)};
+    }
+    void ShowMessage(const std::string &) override {}
+    void PlaySound(const std::string &, bool) override {}
+    void StopSound() override {}
+    void SetDragCursor(TCursor c) override
+    {
+        DragCursors.push_back(c == crDrag ? "drag" : c == crNoDrop ? "no-drop" : "default");
+    }
+};
+
+// The main window without a window: the form, its workbench shown 540 x 343.
+struct Bench {
+    StandInBackend Backend;
+    std::unique_ptr<TKalorixForm> Form;
+    std::vector<std::string> Messages, Sounds;
+
+    Bench()
+    {
+        SetBackend(&Backend);
+        Timers::UseVirtualTime(true);
+        RecordMessagesForTesting([this](const std::string &m) { Messages.push_back(m); });
+        Sound::RecordForTesting([this](const std::string &s) { Sounds.push_back(s); });
+        Form = std::make_unique<TKalorixForm>();
+        Box()->SetViewport(0, 0, 540, 343);
+        Form->FormShow();
+    }
+    ~Bench()
+    {
+        Form.reset();
+        RecordMessagesForTesting({});
+        Sound::RecordForTesting({});
+    }
+
+    TScrollBox *Box() const { return Form->ScrollBox; }
+    template <class T> T *Newest() const { return dynamic_cast<T *>(Box()->Components().back()); }
+
+    // Gestures at points of an item, as the mouse gives them.
+    void Press(TMouseButton b, const TGraphicControl *c, int x, int y)
+    {
+        Box()->MouseDown(b, {}, c->Left() + x, c->Top() + y);
+    }
+    void Drag(TMouseButton b, const TGraphicControl *from, int fx, int fy, const TGraphicControl *to, int tx, int ty)
+    {
+        const int x0 = from->Left() + fx, y0 = from->Top() + fy;
+        const int x1 = to->Left() + tx, y1 = to->Top() + ty;
+        Box()->MouseDown(b, {}, x0, y0);
+        for (int i = 1; i <= 4; ++i)
+            Box()->MouseMove({}, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+        Box()->MouseUp(b, {}, x1, y1);
+    }
+    void LeftMoveBy(const TGraphicControl *c, int dx, int dy)
+    {
+        const int x = c->Left() + 5, y = c->Top() + 5;
+        Box()->MouseDown(TMouseButton::mbLeft, {}, x, y);
+        Box()->MouseMove({}, x + dx, y + dy);
+        Box()->MouseUp(TMouseButton::mbLeft, {}, x + dx, y + dy);
+    }
+    void Click(const TGraphicControl *c, int x, int y)
+    {
+        Press(TMouseButton::mbLeft, c, x, y);
+        Box()->MouseUp(TMouseButton::mbLeft, {}, c->Left() + x, c->Top() + y);
+    }
+};
+
+TColor Shown(TScrollBox *box, int x, int y)
+{
+    TImage one;
+    box->Render(Bounds(x, y, 1, 1), one);
+    return one.Pixel(0, 0);
+}
+
+} // namespace
+
+TEST_CASE("a copper rod heated through the workbench leaves the bar its ticks give")
+{
+    Bench b;
+    b.Form->CMPaperClick();
+    TPaper *paper = b.Newest<TPaper>();
+    b.LeftMoveBy(paper, 99, 49);
+    REQUIRE(paper->Left() == 100);
+    REQUIRE(paper->Top() == 50);
+
+    b.Form->CMCopperClick();
+    TRod *rod = b.Newest<TRod>();
+    b.Drag(TMouseButton::mbRight, rod, 5, 30, paper, 10, 70);
+    REQUIRE(rod->FPaper == paper);
+    CHECK(rod->FSlot == 1);
+    CHECK(rod->Left() == 124); // the paper's Left + 24
+    CHECK(rod->Top() == 46);   // 4 above the sheet
+    // Stood in the slot, the rod shows over the sheet.
+    CHECK(Shown(b.Box(), 129, 100) == clMaroon);
+
+    b.Form->CMBunsenClick();
+    TBunsen *burner = b.Newest<TBunsen>();
+    b.Drag(TMouseButton::mbRight, burner, 18, 20, rod, 5, 40);
+    REQUIRE(burner->FRod == rod);
+    CHECK(burner->Left() == 114);
+    CHECK(burner->Top() == 216); // 170 below the rod's top
+    b.Click(burner, 12, 110);    // the switch
+    REQUIRE(burner->FLit);
+    CHECK(b.Sounds == std::vector<std::string>{"play burn.wav loop"});
+
+    // Worked figures: copper's front first reaches 50 at its 248th tick and
+    // 100 at its 472nd.
+    Timers::Advance(247 * 100);
+    CHECK(rod->FFront < 50);
+    Timers::Advance(100);
+    CHECK(rod->FFront >= 50);
+    Timers::Advance(223 * 100);
+    CHECK(rod->FFront < 100);
+    Timers::Advance(100);
+    const int front = rod->FFront;
+    CHECK(front >= 100);
+
+    // Lifted off: home to (0, 0), the burner home and burning, the bar on
+    // the sheet. The bar's middle column is the slot's 28th; a round pen 6
+    // wide from 2 below the sheet up by the front: its top row is 139 - front.
+    b.Click(rod, 5, 30);
+    CHECK(rod->FPaper == nullptr);
+    CHECK(rod->Left() == 0);
+    CHECK(rod->Top() == 0);
+    CHECK(burner->FRod == nullptr);
+    CHECK(burner->FLit);
+    const TImage &sheet = paper->FBitmap->Image();
+    CHECK(sheet.Pixel(28, 139 - front) == clBlue);
+    CHECK(sheet.Pixel(28, 138 - front) == clSilver);
+    CHECK(sheet.Pixel(28, 139) == clBlue);
+    for (int x : {25, 26, 27, 28, 29, 30})
+        CHECK(sheet.Pixel(x, 120) == clBlue);
+    CHECK(sheet.Pixel(24, 120) == clSilver);
+    CHECK(sheet.Pixel(31, 120) == clSilver);
+    CHECK(Shown(b.Box(), 100 + 28, 50 + 139 - front) == clBlue);
+    CHECK(b.Messages.empty());
+}
+
+TEST_CASE("the bin refuses what is linked and takes what is free")
+{
+    Bench b;
+    TWastesBox *bin = b.Newest<TWastesBox>();
+    REQUIRE(bin);
+    CHECK(bin->Left() == 440);
+    CHECK(bin->Top() == 223);
+
+    b.Form->CMPaperClick();
+    TPaper *paper = b.Newest<TPaper>();
+    b.LeftMoveBy(paper, 59, 39);
+    b.Form->CMGlassClick();
+    TRod *rod = b.Newest<TRod>();
+    b.Drag(TMouseButton::mbRight, rod, 5, 30, paper, 10, 70);
+    REQUIRE(rod->FPaper == paper);
+
+    // Standing on the paper, the rod is refused: it stays in its slot.
+    b.Drag(TMouseButton::mbRight, rod, 5, 30, bin, 50, 60);
+    CHECK(b.Box()->Components().size() == 3);
+    CHECK(rod->FPaper == paper);
+    CHECK(b.Backend.DragCursors.back() == "default");
+    CHECK(DragManager::Instance().Source() == nullptr);
+
+    // The paper is taken, and its rod with it.
+    b.Drag(TMouseButton::mbRight, paper, 140, 100, bin, 50, 60);
+    CHECK(b.Box()->Components().size() == 1);
+    CHECK(b.Box()->Components().front() == bin);
+}
