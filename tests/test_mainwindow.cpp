@@ -11,9 +11,11 @@
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
 #include "support/gestures.h"
+#include "support/screen.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -47,10 +49,20 @@ private:
     QStringList *FRecord;
 };
 
+// How an item's picture shows on the bench.
+enum class Look {
+    Opaque,     // the picture as it is
+    SeeThrough, // its white lets what lies beneath show
+    Stopwatch,  // frame 1 with the display written on it
+};
+
 struct Command {
     const char *Name;
     const char *Action;
     bool (*IsRightClass)(const TGraphicControl *);
+    const char *Picture;
+    int Frames;
+    Look Shown;
 };
 
 template <class T> bool Is(const TGraphicControl *c)
@@ -59,23 +71,64 @@ template <class T> bool Is(const TGraphicControl *c)
 }
 
 const Command Commands[] = {
-    {"paper", "CMPaper", Is<TPaper>},
-    {"bunsen", "CMBunsen", Is<TBunsen>},
-    {"stopwatch", "CMClock", Is<TSmallClock>},
-    {"ruler", "CMRuler", Is<TRuler>},
-    {"aluminium label", "AluminiumLab", Is<TAluminiumLabel>},
-    {"iron label", "IronLab", Is<TIronLabel>},
-    {"copper label", "CopperLab", Is<TCopperLabel>},
-    {"zinc label", "ZincLab", Is<TZincLabel>},
-    {"glass label", "GlassLab", Is<TGlassLabel>},
-    {"carbon label", "CarbonLab", Is<TCarbonLabel>},
-    {"aluminium rod", "CMAluminium", Is<TAluminium>},
-    {"iron rod", "CMIron", Is<TIron>},
-    {"copper rod", "CMCopper", Is<TCopper>},
-    {"glass rod", "CMGlass", Is<TGlass>},
-    {"zinc rod", "CMZinc", Is<TZinc>},
-    {"carbon rod", "CMCarbon", Is<TCarbon>},
+    {"paper", "CMPaper", Is<TPaper>, "PAPER4", 1, Look::Opaque},
+    {"bunsen", "CMBunsen", Is<TBunsen>, "BUNSEN", 4, Look::SeeThrough},
+    {"stopwatch", "CMClock", Is<TSmallClock>, "SMALLCLOCK", 3, Look::Stopwatch},
+    {"ruler", "CMRuler", Is<TRuler>, "RULER", 1, Look::SeeThrough},
+    {"aluminium label", "AluminiumLab", Is<TAluminiumLabel>, "ALUMINIUMLABEL", 1, Look::Opaque},
+    {"iron label", "IronLab", Is<TIronLabel>, "IRONLABEL", 1, Look::Opaque},
+    {"copper label", "CopperLab", Is<TCopperLabel>, "COPPERLABEL", 1, Look::Opaque},
+    {"zinc label", "ZincLab", Is<TZincLabel>, "ZINCLABEL", 1, Look::Opaque},
+    {"glass label", "GlassLab", Is<TGlassLabel>, "GLASSLABEL", 1, Look::Opaque},
+    {"carbon label", "CarbonLab", Is<TCarbonLabel>, "CARBONLABEL", 1, Look::Opaque},
+    {"aluminium rod", "CMAluminium", Is<TAluminium>, "ALUMINIUM", 1, Look::Opaque},
+    {"iron rod", "CMIron", Is<TIron>, "IRON4", 1, Look::Opaque},
+    {"copper rod", "CMCopper", Is<TCopper>, "COPPER4", 1, Look::Opaque},
+    {"glass rod", "CMGlass", Is<TGlass>, "GLASS4", 1, Look::Opaque},
+    {"zinc rod", "CMZinc", Is<TZinc>, "ZINC", 1, Look::Opaque},
+    {"carbon rod", "CMCarbon", Is<TCarbon>, "CARBON", 1, Look::Opaque},
 };
+
+// The workbench as the window shows it, in the viewport's coordinates.
+QImage ShownBench(BenchFixture &f)
+{
+    const QImage shot = f.Grab();
+    QWidget *viewport = f.View()->viewport();
+    const QRect r(viewport->mapTo(&f.Win(), QPoint(0, 0)) * shot.devicePixelRatio(),
+                  viewport->size() * shot.devicePixelRatio());
+    return shot.copy(r).scaled(viewport->size()).convertToFormat(QImage::Format_RGB32);
+}
+
+// What an item made by a command looks like laid over `beneath`.
+QImage LaidOver(const Command &c, const QImage &beneath)
+{
+    if (c.Shown == Look::Stopwatch)
+        return StopwatchLook(1, QStringLiteral("00:00"));
+    const QImage picture = StripFrame(PictureFile(QString::fromLatin1(c.Picture)), c.Frames, 1);
+    if (c.Shown == Look::Opaque)
+        return picture;
+    QImage look = beneath;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+                look.setPixel(x, y, picture.pixel(x, y));
+    return look;
+}
+
+// The bench scrolled as a user does it: a paper dragged past the
+// bottom-right corner of the view, the wheel turned down, the horizontal
+// bar's page area clicked. Returns how far it is scrolled.
+QPoint ScrollAway(BenchFixture &f)
+{
+    f.ChooseFromMenu("CMPaper");
+    TPaper *paper = f.Items<TPaper>().back();
+    const QPoint corner = f.View()->viewport()->mapTo(&f.Win(), QPoint(f.View()->viewport()->width() - 5,
+                                                                           f.View()->viewport()->height() - 5));
+    f.Drag(Qt::LeftButton, f.At(paper, 10, 10), corner);
+    f.Wheel(f.AtBench(200, 100), 20);
+    f.ClickScrollBar(Qt::Horizontal, QStyle::SC_ScrollBarAddPage);
+    return f.View()->ScrollOffset();
+}
 
 QPoint Corner(BenchFixture &f, const TGraphicControl *bin)
 {
@@ -99,6 +152,9 @@ private slots:
     void startsWithBinInCorner();
     void commandCreatesItem_data();
     void commandCreatesItem();
+    void commandCreatesItemWhereTheUserLooks_data();
+    void commandCreatesItemWhereTheUserLooks();
+    void clearingAScrolledBench();
     void clearingEmptyBench();
     void clearingStopsSoundFirstAndLeavesNothing();
     void commandsAfterClearing();
@@ -277,6 +333,90 @@ void TestMainWindow::commandCreatesItem()
     QCOMPARE(Place(item), QPoint(1, 1));
     QCOMPARE(f.ShownAt(QPoint(3, 3)), Ctl(item)); // on top of the earlier paper
     QVERIFY(f.Messages.isEmpty());
+}
+
+void TestMainWindow::commandCreatesItemWhereTheUserLooks_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byKeys");
+    for (int i = 0; i < int(std::size(Commands)); ++i) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, mouse").arg(QLatin1String(Commands[i].Name)))) << i << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, keys").arg(QLatin1String(Commands[i].Name)))) << i << true;
+    }
+}
+
+// However far the bench is scrolled, a new item appears at the top-left
+// corner of what the user sees, over what lies there; its place on the bench
+// stays where it was made when the view scrolls on.
+void TestMainWindow::commandCreatesItemWhereTheUserLooks()
+{
+    QFETCH(int, row);
+    QFETCH(bool, byKeys);
+    const Command &c = Commands[row];
+    BenchFixture f;
+    const QPoint scrolled = ScrollAway(f);
+    QVERIFY2(scrolled.x() > 0 && scrolled.y() > 0, qPrintable(QStringLiteral("scrolled only to (%1, %2)")
+                                                                   .arg(scrolled.x()).arg(scrolled.y())));
+    // Something already lies where the new item goes.
+    f.ChooseFromMenu("CMPaper");
+    QCOMPARE(Place(f.Items<TPaper>().back()), scrolled + QPoint(1, 1));
+    const QImage before = ShownBench(f);
+
+    f.ChooseFromMenu(c.Action, byKeys);
+
+    TGraphicControl *item = f.Box()->Components().back();
+    QVERIFY(c.IsRightClass(item));
+    QCOMPARE(f.View()->ScrollOffset(), scrolled);
+    QCOMPARE(Place(item), scrolled + QPoint(1, 1));
+    const QRect at(QPoint(1, 1), QSize(item->Width(), item->Height()));
+    QVERIFY(f.View()->viewport()->rect().contains(at));
+    QCOMPARE(f.ShownAt(scrolled + QPoint(2, 2)), Ctl(item));
+    const QImage after = ShownBench(f);
+    const QImage expected = LaidOver(c, before.copy(at));
+    QVERIFY2(after.copy(at) == expected, qPrintable(Differences(after.copy(at), expected)));
+    QImage rest = after;
+    QPainter(&rest).drawImage(at.topLeft(), before.copy(at));
+    QVERIFY2(rest == before, "the command changed the view outside the new item");
+
+    // Scrolled back home, the item is shown where it was made on the bench.
+    f.Wheel(f.AtBench(scrolled.x() + 200, scrolled.y() + 100), -20);
+    f.ClickScrollBar(Qt::Horizontal, QStyle::SC_ScrollBarSubPage);
+    QCOMPARE(f.View()->ScrollOffset(), QPoint(0, 0));
+    QCOMPARE(Place(item), scrolled + QPoint(1, 1));
+    const QRect now = at.translated(scrolled) & f.View()->viewport()->rect();
+    QVERIFY(!now.isEmpty());
+    QCOMPARE(ShownBench(f).copy(now), after.copy(now.translated(-scrolled)));
+    QVERIFY(f.Messages.isEmpty());
+}
+
+// The broom on a scrolled bench: the new bench shows from its origin, and
+// its bin sits flush in the bottom-right corner of the view.
+void TestMainWindow::clearingAScrolledBench()
+{
+    BenchFixture f;
+    QVERIFY(ScrollAway(f) != QPoint(0, 0));
+
+    ClickButton(f, f.Win().Button("CleanSB"), QPoint(17, 17));
+    f.Settle();
+
+    QCOMPARE(f.View()->ScrollOffset(), QPoint(0, 0));
+    QVERIFY(!f.View()->horizontalScrollBar()->isVisible());
+    QVERIFY(!f.View()->verticalScrollBar()->isVisible());
+    QCOMPARE(f.View()->viewport()->size(), QSize(540, 343));
+    QCOMPARE(f.Box()->Components().size(), size_t(1));
+    TWastesBox *bin = f.Bin();
+    QVERIFY(bin);
+    QCOMPARE(Place(bin), QPoint(440, 223));
+    // White, and the closed bin in the corner.
+    QImage expected(540, 343, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    const QImage closed = StripFrame(PictureFile(QStringLiteral("WASTEBOX4")), 2, 1);
+    for (int y = 0; y < closed.height(); ++y)
+        for (int x = 0; x < closed.width(); ++x)
+            if ((closed.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+                expected.setPixel(440 + x, 223 + y, closed.pixel(x, y));
+    const QImage shown = ShownBench(f);
+    QVERIFY2(shown == expected, qPrintable(Differences(shown, expected)));
 }
 
 void TestMainWindow::clearingEmptyBench()

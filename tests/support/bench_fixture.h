@@ -11,6 +11,7 @@
 #include "platform/scrollbox.h"
 
 #include <QStringList>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -118,6 +119,17 @@ public:
     // The cursor the workbench shows now.
     Qt::CursorShape Cursor() const;
     void KeyEscape();
+
+    // Chooses a command of the apparatus menu as a user does: a click on the
+    // apparatus button, then on the entry (a label's through its submenu),
+    // or with the keys (Down to it, Right into the submenu, Return).
+    void ChooseFromMenu(const char *name, bool byKeys = false);
+    // The wheel turned over a point of the window, `notches` steps towards
+    // the user (down, or right with `horizontal`); negative: away.
+    void Wheel(QPoint windowPos, int notches, bool horizontal = false);
+    // A click on a part of one of the workbench's scroll bars (the page
+    // areas and arrows step, the slider does nothing).
+    void ClickScrollBar(Qt::Orientation bar, QStyle::SubControl part);
 
     // Runs the timers for this many milliseconds of virtual time.
     void Advance(qint64 ms);
