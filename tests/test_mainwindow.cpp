@@ -89,16 +89,6 @@ const Command Commands[] = {
     {"carbon rod", "CMCarbon", Is<TCarbon>, "CARBON", 1, Look::Opaque},
 };
 
-// The workbench as the window shows it, in the viewport's coordinates.
-QImage ShownBench(BenchFixture &f)
-{
-    const QImage shot = f.Grab();
-    QWidget *viewport = f.View()->viewport();
-    const QRect r(viewport->mapTo(&f.Win(), QPoint(0, 0)) * shot.devicePixelRatio(),
-                  viewport->size() * shot.devicePixelRatio());
-    return shot.copy(r).scaled(viewport->size()).convertToFormat(QImage::Format_RGB32);
-}
-
 // What an item made by a command looks like laid over `beneath`.
 QImage LaidOver(const Command &c, const QImage &beneath)
 {
@@ -360,7 +350,7 @@ void TestMainWindow::commandCreatesItemWhereTheUserLooks()
     // Something already lies where the new item goes.
     f.ChooseFromMenu("CMPaper");
     QCOMPARE(Place(f.Items<TPaper>().back()), scrolled + QPoint(1, 1));
-    const QImage before = ShownBench(f);
+    const QImage before = f.ShownBench();
 
     f.ChooseFromMenu(c.Action, byKeys);
 
@@ -371,7 +361,7 @@ void TestMainWindow::commandCreatesItemWhereTheUserLooks()
     const QRect at(QPoint(1, 1), QSize(item->Width(), item->Height()));
     QVERIFY(f.View()->viewport()->rect().contains(at));
     QCOMPARE(f.ShownAt(scrolled + QPoint(2, 2)), Ctl(item));
-    const QImage after = ShownBench(f);
+    const QImage after = f.ShownBench();
     const QImage expected = LaidOver(c, before.copy(at));
     QVERIFY2(after.copy(at) == expected, qPrintable(Differences(after.copy(at), expected)));
     QImage rest = after;
@@ -385,7 +375,7 @@ void TestMainWindow::commandCreatesItemWhereTheUserLooks()
     QCOMPARE(Place(item), scrolled + QPoint(1, 1));
     const QRect now = at.translated(scrolled) & f.View()->viewport()->rect();
     QVERIFY(!now.isEmpty());
-    QCOMPARE(ShownBench(f).copy(now), after.copy(now.translated(-scrolled)));
+    QCOMPARE(f.ShownBench().copy(now), after.copy(now.translated(-scrolled)));
     QVERIFY(f.Messages.isEmpty());
 }
 
@@ -415,7 +405,7 @@ void TestMainWindow::clearingAScrolledBench()
         for (int x = 0; x < closed.width(); ++x)
             if ((closed.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
                 expected.setPixel(440 + x, 223 + y, closed.pixel(x, y));
-    const QImage shown = ShownBench(f);
+    const QImage shown = f.ShownBench();
     QVERIFY2(shown == expected, qPrintable(Differences(shown, expected)));
 }
 

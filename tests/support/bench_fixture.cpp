@@ -277,6 +277,15 @@ QImage BenchFixture::Grab()
     return FWindow->grab().toImage();
 }
 
+QImage BenchFixture::ShownBench()
+{
+    const QImage shot = Grab();
+    QWidget *viewport = View()->viewport();
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect r(viewport->mapTo(FWindow.get(), QPoint(0, 0)) * dpr, viewport->size() * dpr);
+    return shot.copy(r).scaled(viewport->size()).convertToFormat(QImage::Format_RGB32);
+}
+
 QRgb BenchFixture::ShownPixel(const TGraphicControl *item, int x, int y)
 {
     const QImage shot = Grab();

@@ -137,6 +137,9 @@ public:
     static void Settle();
     // What the window shows now.
     QImage Grab();
+    // What the workbench's view shows now, pixel for pixel in its own
+    // coordinates (its top-left is the scrolled content's visible corner).
+    QImage ShownBench();
     // One pixel of an item as shown, in the item's coordinates.
     QRgb ShownPixel(const TGraphicControl *item, int x, int y);
 
