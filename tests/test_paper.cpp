@@ -374,11 +374,29 @@ private slots:
         const int front = staying->FFront;
         QVERIFY(front > 20);
 
+        // A label laid across the rod that stays.
+        auto *label = f.Add<TCopperLabel>(staying->Left() - 20, staying->Top() + 60);
+        QCOMPARE(f.ShownAt(staying, {5, 70}), Ctl(label));
+
         Lift(f, lifted);
         QVERIFY(BlueAt(paper, 28, 139 - lifted->FFront + 2));
         QVERIFY(BlueAt(paper, 253, 139 - front + 2));
         QCOMPARE(paper->FSlots[5], staying);
         QCOMPARE(second->FRod, staying);
+        // The rods still standing come to the front.
+        QCOMPARE(f.ShownAt(staying, {5, 70}), Ctl(staying));
+        QCOMPARE(f.ShownPixel(staying, 5, 70), QRgb(0xFFFFFFFFu));
+    }
+
+    void madeFromTheMenu()
+    {
+        BenchFixture f;
+        f.ChooseFromMenu("CMPaper");
+        TPaper *paper = f.Items<TPaper>().front();
+        QCOMPARE(QSize(paper->Width(), paper->Height()), QSize(280, 140));
+        QCOMPARE(f.ShownBench().copy(1, 1, 280, 140), PictureFile(QStringLiteral("PAPER4")));
+        QCOMPARE(f.HintAt(paper, {140, 70}), QStringLiteral("Θερμοσκοπικό χαρτί"));
+        QVERIFY(f.Messages.isEmpty());
     }
 
     // The recall takes the paper back to where its last right drag began and
