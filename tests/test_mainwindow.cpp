@@ -63,6 +63,7 @@ struct Command {
     const char *Picture;
     int Frames;
     Look Shown;
+    const char *Hint; // nullptr: none
 };
 
 template <class T> bool Is(const TGraphicControl *c)
@@ -71,22 +72,22 @@ template <class T> bool Is(const TGraphicControl *c)
 }
 
 const Command Commands[] = {
-    {"paper", "CMPaper", Is<TPaper>, "PAPER4", 1, Look::Opaque},
-    {"bunsen", "CMBunsen", Is<TBunsen>, "BUNSEN", 4, Look::SeeThrough},
-    {"stopwatch", "CMClock", Is<TSmallClock>, "SMALLCLOCK", 3, Look::Stopwatch},
-    {"ruler", "CMRuler", Is<TRuler>, "RULER", 1, Look::SeeThrough},
-    {"aluminium label", "AluminiumLab", Is<TAluminiumLabel>, "ALUMINIUMLABEL", 1, Look::Opaque},
-    {"iron label", "IronLab", Is<TIronLabel>, "IRONLABEL", 1, Look::Opaque},
-    {"copper label", "CopperLab", Is<TCopperLabel>, "COPPERLABEL", 1, Look::Opaque},
-    {"zinc label", "ZincLab", Is<TZincLabel>, "ZINCLABEL", 1, Look::Opaque},
-    {"glass label", "GlassLab", Is<TGlassLabel>, "GLASSLABEL", 1, Look::Opaque},
-    {"carbon label", "CarbonLab", Is<TCarbonLabel>, "CARBONLABEL", 1, Look::Opaque},
-    {"aluminium rod", "CMAluminium", Is<TAluminium>, "ALUMINIUM", 1, Look::Opaque},
-    {"iron rod", "CMIron", Is<TIron>, "IRON4", 1, Look::Opaque},
-    {"copper rod", "CMCopper", Is<TCopper>, "COPPER4", 1, Look::Opaque},
-    {"glass rod", "CMGlass", Is<TGlass>, "GLASS4", 1, Look::Opaque},
-    {"zinc rod", "CMZinc", Is<TZinc>, "ZINC", 1, Look::Opaque},
-    {"carbon rod", "CMCarbon", Is<TCarbon>, "CARBON", 1, Look::Opaque},
+    {"paper", "CMPaper", Is<TPaper>, "PAPER4", 1, Look::Opaque, "Θερμοσκοπικό χαρτί"},
+    {"bunsen", "CMBunsen", Is<TBunsen>, "BUNSEN", 4, Look::SeeThrough, nullptr},
+    {"stopwatch", "CMClock", Is<TSmallClock>, "SMALLCLOCK", 3, Look::Stopwatch, nullptr},
+    {"ruler", "CMRuler", Is<TRuler>, "RULER", 1, Look::SeeThrough, "Χάρακας"},
+    {"aluminium label", "AluminiumLab", Is<TAluminiumLabel>, "ALUMINIUMLABEL", 1, Look::Opaque, nullptr},
+    {"iron label", "IronLab", Is<TIronLabel>, "IRONLABEL", 1, Look::Opaque, nullptr},
+    {"copper label", "CopperLab", Is<TCopperLabel>, "COPPERLABEL", 1, Look::Opaque, nullptr},
+    {"zinc label", "ZincLab", Is<TZincLabel>, "ZINCLABEL", 1, Look::Opaque, nullptr},
+    {"glass label", "GlassLab", Is<TGlassLabel>, "GLASSLABEL", 1, Look::Opaque, nullptr},
+    {"carbon label", "CarbonLab", Is<TCarbonLabel>, "CARBONLABEL", 1, Look::Opaque, nullptr},
+    {"aluminium rod", "CMAluminium", Is<TAluminium>, "ALUMINIUM", 1, Look::Opaque, "Αργίλιο"},
+    {"iron rod", "CMIron", Is<TIron>, "IRON4", 1, Look::Opaque, "Σίδηρος"},
+    {"copper rod", "CMCopper", Is<TCopper>, "COPPER4", 1, Look::Opaque, "Χαλκός"},
+    {"glass rod", "CMGlass", Is<TGlass>, "GLASS4", 1, Look::Opaque, "Γυαλί"},
+    {"zinc rod", "CMZinc", Is<TZinc>, "ZINC", 1, Look::Opaque, "Ψευδάργυρος"},
+    {"carbon rod", "CMCarbon", Is<TCarbon>, "CARBON", 1, Look::Opaque, "Γραφίτης"},
 };
 
 // What an item made by a command looks like laid over `beneath`.
@@ -389,6 +390,16 @@ void TestMainWindow::commandCreatesItemWhereTheUserLooks()
     const QRect now = at.translated(scrolled) & f.View()->viewport()->rect();
     QVERIFY(!now.isEmpty());
     QCOMPARE(f.ShownBench().copy(now), after.copy(now.translated(-scrolled)));
+
+    // Scrolled again, it answers the pointer where it is shown.
+    f.Wheel(f.AtBench(200, 100), 20);
+    f.ClickScrollBar(Qt::Horizontal, QStyle::SC_ScrollBarAddPage);
+    QCOMPARE(f.View()->ScrollOffset(), scrolled);
+    QCOMPARE(f.HintAt(item, {item->Width() / 2, item->Height() / 2}), QString::fromUtf8(c.Hint ? c.Hint : ""));
+    const QPoint grip = f.At(item, item->Width() / 2, item->Height() / 2);
+    QCOMPARE(grip, f.View()->viewport()->mapTo(&f.Win(), QPoint(1, 1) + QPoint(item->Width() / 2, item->Height() / 2)));
+    f.Drag(Qt::LeftButton, grip, grip + QPoint(30, 20));
+    QCOMPARE(Place(item), scrolled + QPoint(31, 21));
     QVERIFY(f.Messages.isEmpty());
 }
 
