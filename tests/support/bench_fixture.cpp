@@ -236,13 +236,14 @@ void BenchFixture::Wheel(QPoint windowPos, int notches, bool horizontal)
     Settle();
 }
 
-void BenchFixture::ClickScrollBar(Qt::Orientation bar, QStyle::SubControl part)
+namespace {
+
+// How the style sees a scroll bar now, to find its parts.
+QStyleOptionSlider BarOption(const QScrollBar *b)
 {
-    QScrollBar *b = bar == Qt::Horizontal ? View()->horizontalScrollBar() : View()->verticalScrollBar();
-    if (!b->isVisible())
-        qFatal("no scroll bar to click");
     QStyleOptionSlider opt;
     opt.initFrom(b);
+    opt.subControls = QStyle::SC_All;
     opt.orientation = b->orientation();
     opt.minimum = b->minimum();
     opt.maximum = b->maximum();
@@ -251,11 +252,34 @@ void BenchFixture::ClickScrollBar(Qt::Orientation bar, QStyle::SubControl part)
     opt.singleStep = b->singleStep();
     opt.pageStep = b->pageStep();
     opt.upsideDown = b->invertedAppearance();
-    if (bar == Qt::Horizontal)
+    if (b->orientation() == Qt::Horizontal)
         opt.state |= QStyle::State_Horizontal;
+    return opt;
+}
+
+} // namespace
+
+void BenchFixture::ClickScrollBar(Qt::Orientation bar, QStyle::SubControl part)
+{
+    QScrollBar *b = bar == Qt::Horizontal ? View()->horizontalScrollBar() : View()->verticalScrollBar();
+    if (!b->isVisible())
+        qFatal("no scroll bar to click");
+    const QStyleOptionSlider opt = BarOption(b);
     const QRect r = b->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, b);
     Click(Qt::LeftButton, b->mapTo(FWindow.get(), r.center()));
     Settle();
+}
+
+QStyle::SubControl BenchFixture::ScrollBarPartAt(QPoint windowPos) const
+{
+    for (const QScrollBar *b : {View()->horizontalScrollBar(), View()->verticalScrollBar()}) {
+        const QPoint local = b->mapFrom(FWindow.get(), windowPos);
+        if (!b->isVisible() || !b->rect().contains(local))
+            continue;
+        const QStyleOptionSlider opt = BarOption(b);
+        return b->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, local, b);
+    }
+    return QStyle::SC_None;
 }
 
 void BenchFixture::Advance(qint64 ms)

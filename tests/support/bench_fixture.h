@@ -130,6 +130,9 @@ public:
     // A click on a part of one of the workbench's scroll bars (the page
     // areas and arrows step, the slider does nothing).
     void ClickScrollBar(Qt::Orientation bar, QStyle::SubControl part);
+    // The part of a scroll bar of the workbench at a point of the window
+    // (QStyle::SC_None where there is none).
+    QStyle::SubControl ScrollBarPartAt(QPoint windowPos) const;
 
     // Runs the timers for this many milliseconds of virtual time.
     void Advance(qint64 ms);
