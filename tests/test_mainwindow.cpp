@@ -126,6 +126,13 @@ QPoint Corner(BenchFixture &f, const TGraphicControl *bin)
     return QPoint(f.Box()->Width() - bin->Width(), f.Box()->Height() - bin->Height());
 }
 
+// Whether an icon shows, at its own size, the picture of that file.
+bool SameIcon(const QIcon &icon, const QString &file)
+{
+    const QImage want = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    return !want.isNull() && icon.pixmap(want.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32) == want;
+}
+
 void ClickButton(BenchFixture &f, QToolButton *b, QPoint local)
 {
     f.Click(Qt::LeftButton, b->mapTo(&f.Win(), local));
@@ -172,14 +179,14 @@ void TestMainWindow::layout()
     QCOMPARE(w.Button("CleanSB")->parentWidget(), w.Strip());
     QCOMPARE(w.Button("CleanSB")->geometry(), QRect(1, 1, 34, 34));
     QCOMPARE(w.Button("CleanSB")->toolTip(), QStringLiteral("Καθάρισμα εργαστηρίου"));
-    QVERIFY(!w.Button("CleanSB")->icon().isNull());
+    QVERIFY(SameIcon(w.Button("CleanSB")->icon(), QStringLiteral(":/glyphs/CLEAN.png")));
     QCOMPARE(w.Button("CleanSB")->iconSize(), QSize(34, 34));
     QVERIFY(w.Button("CleanSB")->autoRaise());
 
     QCOMPARE(w.Button("SubstancesSB")->parentWidget(), w.Strip());
     QCOMPARE(w.Button("SubstancesSB")->geometry(), QRect(1, 37, 34, 34));
     QCOMPARE(w.Button("SubstancesSB")->toolTip(), QStringLiteral("Υλικά εργαστηρίου"));
-    QVERIFY(!w.Button("SubstancesSB")->icon().isNull());
+    QVERIFY(SameIcon(w.Button("SubstancesSB")->icon(), QStringLiteral(":/glyphs/SUBSTANCES.png")));
     QCOMPARE(w.Button("SubstancesSB")->iconSize(), QSize(32, 32));
     QVERIFY(w.Button("SubstancesSB")->autoRaise());
 
@@ -214,22 +221,22 @@ void TestMainWindow::menuEntries()
     struct Entry {
         QAction *Action;
         const char *Caption;
-        bool Icon;
+        const char *Icon; // the file in resources/icons, nullptr for none
     };
     const QList<QAction *> top = w.Menu()->actions();
     const Entry expectedTop[] = {
-        {a("CMPaper"), "Θερμοσκοπικό χαρτί", true},
-        {a("CMBunsen"), "Λύχνος", true},
-        {a("CMClock"), "Χρονόμετρο", true},
-        {a("CMRuler"), "Χάρακας", true},
-        {a("N2"), "Ετικέτες", true},
-        {a("N1"), "", false},
-        {a("CMAluminium"), "'Ελασμα αργιλίου", true},
-        {a("CMIron"), "Έλασμα σιδήρου", true},
-        {a("CMCopper"), "Έλασμα χαλκού", true},
-        {a("CMGlass"), "Γυάλινη ράβδος", true},
-        {a("CMZinc"), "Έλασμα ψευδαργύρου", true},
-        {a("CMCarbon"), "Ράβδος γραφίτη", true},
+        {a("CMPaper"), "Θερμοσκοπικό χαρτί", "PAPER"},
+        {a("CMBunsen"), "Λύχνος", "BUNSEN"},
+        {a("CMClock"), "Χρονόμετρο", "CLOCK"},
+        {a("CMRuler"), "Χάρακας", "RULER"},
+        {a("N2"), "Ετικέτες", "LABELS"},
+        {a("N1"), "", nullptr},
+        {a("CMAluminium"), "'Ελασμα αργιλίου", "ALUMINIUM"},
+        {a("CMIron"), "Έλασμα σιδήρου", "IRON"},
+        {a("CMCopper"), "Έλασμα χαλκού", "COPPER"},
+        {a("CMGlass"), "Γυάλινη ράβδος", "GLASS"},
+        {a("CMZinc"), "Έλασμα ψευδαργύρου", "ZINC"},
+        {a("CMCarbon"), "Ράβδος γραφίτη", "CARBON"},
     };
     QCOMPARE(top.size(), qsizetype(std::size(expectedTop)));
     for (qsizetype i = 0; i < top.size(); ++i) {
@@ -237,8 +244,10 @@ void TestMainWindow::menuEntries()
         QVERIFY2(top[i] == e.Action, qPrintable(QStringLiteral("entry %1").arg(i)));
         QCOMPARE(top[i]->text(), QString::fromUtf8(e.Caption));
         QCOMPARE(top[i]->icon().isNull(), !e.Icon);
-        if (e.Icon)
+        if (e.Icon) {
             QVERIFY(top[i]->icon().availableSizes().contains(QSize(16, 16)));
+            QVERIFY2(SameIcon(top[i]->icon(), QStringLiteral(":/icons/%1.png").arg(QLatin1String(e.Icon))), e.Icon);
+        }
         QVERIFY(top[i]->shortcut().isEmpty());
     }
     QVERIFY(a("N1")->isSeparator());
@@ -250,12 +259,12 @@ void TestMainWindow::menuEntries()
 
     const QList<QAction *> labels = labelsMenu->actions();
     const Entry expectedLabels[] = {
-        {a("AluminiumLab"), "\"Αργίλιο\"", false},
-        {a("IronLab"), "\"Σίδηρος\"", false},
-        {a("CopperLab"), "\"Χαλκός\"", false},
-        {a("ZincLab"), "\"Ψευδάργυρος\"", false},
-        {a("GlassLab"), "\"Γυαλί\"", false},
-        {a("CarbonLab"), "\"Γραφίτης\"", false},
+        {a("AluminiumLab"), "\"Αργίλιο\"", nullptr},
+        {a("IronLab"), "\"Σίδηρος\"", nullptr},
+        {a("CopperLab"), "\"Χαλκός\"", nullptr},
+        {a("ZincLab"), "\"Ψευδάργυρος\"", nullptr},
+        {a("GlassLab"), "\"Γυαλί\"", nullptr},
+        {a("CarbonLab"), "\"Γραφίτης\"", nullptr},
     };
     QCOMPARE(labels.size(), qsizetype(std::size(expectedLabels)));
     for (qsizetype i = 0; i < labels.size(); ++i) {

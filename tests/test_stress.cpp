@@ -159,14 +159,15 @@ struct Broken {
 struct Enough {};
 
 // One random session. Every user action is one event: a press, a move or a
-// release of a button, a menu command, Escape, the broom, or a stretch of
-// time. After each the whole bench is checked.
+// release of a button, a step in the apparatus menu, a key, the broom, or a
+// stretch of time. After each the whole bench is checked.
 class Session {
 public:
     Session(BenchFixture &f, quint32 seed, qint64 events) : F(f), Rng(seed), Target(events)
     {
-        // Should a menu open all the same (a right press on a scroll bar
-        // opens one and waits for the user), it is closed again.
+        // A menu that waits for the user (a right press on a scroll bar
+        // opens the bar's own) is closed again; the apparatus menu does not
+        // wait and stays open for the session's next events.
         Dismiss.setInterval(10);
         QObject::connect(&Dismiss, &QTimer::timeout, [] {
             if (QThread::currentThread()->loopLevel() > 0)
