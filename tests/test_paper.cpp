@@ -30,9 +30,10 @@ bool BlueAt(const TPaper *paper, int x, int y)
 // Whether any pixel of the picture's columns [x0, x1] is blue.
 bool BlueInColumns(const TPaper *paper, int x0, int x1)
 {
+    const QImage picture = ToQImage(paper->FBitmap->Image());
     for (int x = x0; x <= x1; ++x)
-        for (int y = 0; y < ToQImage(paper->FBitmap->Image()).height(); ++y)
-            if (BlueAt(paper, x, y))
+        for (int y = 0; y < picture.height(); ++y)
+            if ((picture.pixel(x, y) | 0xFF000000u) == Blue)
                 return true;
     return false;
 }

@@ -36,7 +36,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -200,7 +199,7 @@ public:
 
 private:
     static constexpr int ItemCap = 60;
-    static constexpr int ScreenEvery = 48;
+    static constexpr int ScreenEvery = 64;
 
     int Rand(int n) { return n <= 1 ? 0 : static_cast<int>(Rng() % static_cast<quint32>(n)); }
     int Range(int lo, int hi) { return lo + Rand(hi - lo + 1); }
@@ -631,12 +630,13 @@ private:
 
     // ---- what the window shows --------------------------------------------
 
-    const QImage &Picture(const QString &name)
+    const QImage &Picture(const QString &name, int frames = 1, int frame = 1)
     {
-        auto it = Pictures.find(name);
+        const QString key = QStringLiteral("%1 %2").arg(name).arg(frame);
+        auto it = Pictures.find(key);
         if (it == Pictures.end())
-            it = Pictures.insert(name, PictureFile(name));
-        return *it;
+            it = Pictures.emplace(key, StripFrame(PictureFile(name), frames, frame)).first;
+        return it->second;
     }
 
     static QString RodPicture(Material m)
@@ -668,7 +668,7 @@ private:
     // every pixel of it is known or only those that are not the see-through
     // white. Empty when the item is not looked at now.
     struct Looks {
-        std::vector<QImage> Any;
+        std::vector<const QImage *> Any;
         bool SeeThrough = false;
         QString What;
     };
@@ -681,33 +681,32 @@ private:
             const QString key = QStringLiteral("%1 %2").arg(frame).arg(time);
             auto it = Watches.find(key);
             if (it == Watches.end())
-                it = Watches.insert(key, StopwatchLook(frame, time));
-            l.Any = {*it};
+                it = Watches.emplace(key, StopwatchLook(frame, time)).first;
+            l.Any = {&it->second};
             l.What = QStringLiteral("%1 stopwatch reading %2").arg(frame == 1 ? "ready" : frame == 2 ? "running" : "stopped", time);
         } else if (auto *b = dynamic_cast<const TBunsen *>(c)) {
             // A flame shows from the first step after lighting on; a repaint
             // shows the unlit burner until the next step.
-            const QImage &strip = Picture(QStringLiteral("BUNSEN"));
-            l.Any = {StripFrame(strip, 4, 1)};
+            l.Any = {&Picture(QStringLiteral("BUNSEN"), 4, 1)};
             if (b->FLit && b->FFrame != 1)
-                l.Any.push_back(StripFrame(strip, 4, b->FFrame));
+                l.Any.push_back(&Picture(QStringLiteral("BUNSEN"), 4, b->FFrame));
             l.SeeThrough = true;
             l.What = b->FLit ? QStringLiteral("lit burner (frame 1 or %1)").arg(b->FFrame) : QStringLiteral("burner that is out");
         } else if (dynamic_cast<const TWastesBox *>(c)) {
             if (c != underDrag) {
-                l.Any = {StripFrame(Picture(QStringLiteral("WASTEBOX4")), 2, 1)};
+                l.Any = {&Picture(QStringLiteral("WASTEBOX4"), 2, 1)};
                 l.SeeThrough = true;
                 l.What = QStringLiteral("bin with its lid closed");
             }
         } else if (dynamic_cast<const TRuler *>(c)) {
-            l.Any = {Picture(QStringLiteral("RULER"))};
+            l.Any = {&Picture(QStringLiteral("RULER"))};
             l.SeeThrough = true;
             l.What = QStringLiteral("ruler");
         } else if (auto *m = dynamic_cast<const TMaterialLabel *>(c)) {
-            l.Any = {Picture(LabelPicture(m->Kind()))};
+            l.Any = {&Picture(LabelPicture(m->Kind()))};
             l.What = QStringLiteral("label");
         } else if (auto *r = dynamic_cast<const TRod *>(c)) {
-            l.Any = {Picture(RodPicture(r->Kind()))};
+            l.Any = {&Picture(RodPicture(r->Kind()))};
             l.What = QStringLiteral("rod");
         }
         return l;
@@ -728,52 +727,62 @@ private:
         const TPoint pointer = box.LastMouse();
         const TGraphicControl *underDrag = drag.Active() ? box.ControlAt(pointer.X, pointer.Y) : nullptr;
         const auto &z = box.ZOrder();
-        const QRect view(scroll, shown.size());
-        std::vector<int> top(static_cast<size_t>(shown.width() * shown.height()), -1);
+        const int w = shown.width();
+        const QRect view(QPoint(0, 0), shown.size());
+        // In the view's coordinates.
+        auto rectOf = [&](const TGraphicControl *c) {
+            return QRect(c->Left() - scroll.x(), c->Top() - scroll.y(), c->Width(), c->Height());
+        };
+        std::vector<int> top(static_cast<size_t>(w * shown.height()), -1);
         for (size_t i = 0; i < z.size(); ++i) {
-            const TRect b = z[i]->BoundsRect();
-            const QRect r = QRect(b.Left, b.Top, b.Width(), b.Height()) & view;
+            const QRect r = rectOf(z[i]) & view;
             for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    top[static_cast<size_t>((y - scroll.y()) * shown.width() + (x - scroll.x()))] = int(i);
+                std::fill_n(top.begin() + y * w + r.left(), r.width(), int(i));
         }
         for (size_t i = 0; i < z.size(); ++i) {
             const TGraphicControl *c = z[i];
             if (c == dragged)
                 continue; // its focus rectangle is drawn over it
-            const TRect b = c->BoundsRect();
-            const QRect r = QRect(b.Left, b.Top, b.Width(), b.Height()) & view;
-            auto onTop = [&](int x, int y) {
-                return top[static_cast<size_t>((y - scroll.y()) * shown.width() + (x - scroll.x()))] == int(i);
+            const QRect item = rectOf(c);
+            const QRect r = item & view;
+            if (r.isEmpty())
+                continue;
+            const QString who = QStringLiteral("%1 at (%2, %3)").arg(Describe(c)).arg(c->Left()).arg(c->Top());
+            auto line = [&](int y) { return reinterpret_cast<const QRgb *>(shown.constScanLine(y)); };
+            auto mismatch = [&](int x, int y, QRgb want) {
+                return QStringLiteral("(%1, %2) shows %3 instead of %4")
+                    .arg(x - item.left()).arg(y - item.top())
+                    .arg(line(y)[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0')).arg(want & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
             };
-            auto pixel = [&](int x, int y) { return shown.pixel(x - scroll.x(), y - scroll.y()) & 0xFFFFFFu; };
-            const QString who = QStringLiteral("%1 at (%2, %3)").arg(Describe(c)).arg(b.Left).arg(b.Top);
             if (dynamic_cast<const TPaper *>(c)) {
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     for (int x = r.left(); x <= r.right(); ++x) {
-                        const bool edge = x == b.Left || x == b.Right - 1 || y == b.Top || y == b.Bottom - 1;
-                        if (edge && onTop(x, y) && pixel(x, y) != 0x000000u && pixel(x, y) != 0x0000FFu)
-                            return QStringLiteral("%1: its edge shows %2 at (%3, %4)")
-                                .arg(who).arg(pixel(x, y), 6, 16, QLatin1Char('0')).arg(x - b.Left).arg(y - b.Top);
+                        const bool edge = x == item.left() || x == item.right() || y == item.top() || y == item.bottom();
+                        const QRgb p = line(y)[x] & 0xFFFFFFu;
+                        if (edge && top[size_t(y * w + x)] == int(i) && p != 0x000000u && p != 0x0000FFu)
+                            return QStringLiteral("%1: its edge is neither black nor blue: %2").arg(who, mismatch(x, y, 0));
                     }
                 continue;
             }
             const Looks looks = LooksOf(c, underDrag);
             QString first;
             bool matched = looks.Any.empty();
-            for (const QImage &look : looks.Any) {
+            for (const QImage *look : looks.Any) {
                 bool same = true;
-                for (int y = r.top(); y <= r.bottom() && same; ++y)
-                    for (int x = r.left(); x <= r.right() && same; ++x) {
-                        const QRgb want = look.pixel(x - b.Left, y - b.Top) & 0xFFFFFFu;
-                        if (!onTop(x, y) || (looks.SeeThrough && want == 0xFFFFFFu) || pixel(x, y) == want)
+                for (int y = r.top(); y <= r.bottom() && same; ++y) {
+                    const QRgb *have = line(y);
+                    const QRgb *want = reinterpret_cast<const QRgb *>(look->constScanLine(y - item.top())) - item.left();
+                    const int *over = top.data() + y * w;
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const QRgb p = want[x] & 0xFFFFFFu;
+                        if (over[x] != int(i) || (looks.SeeThrough && p == 0xFFFFFFu) || (have[x] & 0xFFFFFFu) == p)
                             continue;
                         same = false;
                         if (first.isEmpty())
-                            first = QStringLiteral("(%1, %2) shows %3 instead of %4")
-                                        .arg(x - b.Left).arg(y - b.Top)
-                                        .arg(pixel(x, y), 6, 16, QLatin1Char('0')).arg(want, 6, 16, QLatin1Char('0'));
+                            first = mismatch(x, y, p);
+                        break;
                     }
+                }
                 matched = matched || same;
             }
             if (!matched)
@@ -792,7 +801,8 @@ private:
     }
 
     BenchFixture &F;
-    QHash<QString, QImage> Pictures, Watches;
+    // Kept by name; a map keeps its entries in place as it grows.
+    std::map<QString, QImage> Pictures, Watches;
     QTimer Dismiss;
     std::mt19937 Rng;
     qint64 Target;

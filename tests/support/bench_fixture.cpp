@@ -303,11 +303,9 @@ QImage BenchFixture::Grab()
 
 QImage BenchFixture::ShownBench()
 {
-    const QImage shot = Grab();
+    Settle();
     QWidget *viewport = View()->viewport();
-    const qreal dpr = shot.devicePixelRatio();
-    const QRect r(viewport->mapTo(FWindow.get(), QPoint(0, 0)) * dpr, viewport->size() * dpr);
-    return shot.copy(r).scaled(viewport->size()).convertToFormat(QImage::Format_RGB32);
+    return viewport->grab().toImage().scaled(viewport->size()).convertToFormat(QImage::Format_RGB32);
 }
 
 QRgb BenchFixture::ShownPixel(const TGraphicControl *item, int x, int y)
