@@ -11,9 +11,11 @@
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
 #include "support/gestures.h"
+#include "support/screen.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -47,10 +49,21 @@ private:
     QStringList *FRecord;
 };
 
+// How an item's picture shows on the bench.
+enum class Look {
+    Opaque,     // the picture as it is
+    SeeThrough, // its white lets what lies beneath show
+    Stopwatch,  // frame 1 with the display written on it
+};
+
 struct Command {
     const char *Name;
     const char *Action;
     bool (*IsRightClass)(const TGraphicControl *);
+    const char *Picture;
+    int Frames;
+    Look Shown;
+    const char *Hint; // nullptr: none
 };
 
 template <class T> bool Is(const TGraphicControl *c)
@@ -59,27 +72,65 @@ template <class T> bool Is(const TGraphicControl *c)
 }
 
 const Command Commands[] = {
-    {"paper", "CMPaper", Is<TPaper>},
-    {"bunsen", "CMBunsen", Is<TBunsen>},
-    {"stopwatch", "CMClock", Is<TSmallClock>},
-    {"ruler", "CMRuler", Is<TRuler>},
-    {"aluminium label", "AluminiumLab", Is<TAluminiumLabel>},
-    {"iron label", "IronLab", Is<TIronLabel>},
-    {"copper label", "CopperLab", Is<TCopperLabel>},
-    {"zinc label", "ZincLab", Is<TZincLabel>},
-    {"glass label", "GlassLab", Is<TGlassLabel>},
-    {"carbon label", "CarbonLab", Is<TCarbonLabel>},
-    {"aluminium rod", "CMAluminium", Is<TAluminium>},
-    {"iron rod", "CMIron", Is<TIron>},
-    {"copper rod", "CMCopper", Is<TCopper>},
-    {"glass rod", "CMGlass", Is<TGlass>},
-    {"zinc rod", "CMZinc", Is<TZinc>},
-    {"carbon rod", "CMCarbon", Is<TCarbon>},
+    {"paper", "CMPaper", Is<TPaper>, "PAPER4", 1, Look::Opaque, "Θερμοσκοπικό χαρτί"},
+    {"bunsen", "CMBunsen", Is<TBunsen>, "BUNSEN", 4, Look::SeeThrough, nullptr},
+    {"stopwatch", "CMClock", Is<TSmallClock>, "SMALLCLOCK", 3, Look::Stopwatch, nullptr},
+    {"ruler", "CMRuler", Is<TRuler>, "RULER", 1, Look::SeeThrough, "Χάρακας"},
+    {"aluminium label", "AluminiumLab", Is<TAluminiumLabel>, "ALUMINIUMLABEL", 1, Look::Opaque, nullptr},
+    {"iron label", "IronLab", Is<TIronLabel>, "IRONLABEL", 1, Look::Opaque, nullptr},
+    {"copper label", "CopperLab", Is<TCopperLabel>, "COPPERLABEL", 1, Look::Opaque, nullptr},
+    {"zinc label", "ZincLab", Is<TZincLabel>, "ZINCLABEL", 1, Look::Opaque, nullptr},
+    {"glass label", "GlassLab", Is<TGlassLabel>, "GLASSLABEL", 1, Look::Opaque, nullptr},
+    {"carbon label", "CarbonLab", Is<TCarbonLabel>, "CARBONLABEL", 1, Look::Opaque, nullptr},
+    {"aluminium rod", "CMAluminium", Is<TAluminium>, "ALUMINIUM", 1, Look::Opaque, "Αργίλιο"},
+    {"iron rod", "CMIron", Is<TIron>, "IRON4", 1, Look::Opaque, "Σίδηρος"},
+    {"copper rod", "CMCopper", Is<TCopper>, "COPPER4", 1, Look::Opaque, "Χαλκός"},
+    {"glass rod", "CMGlass", Is<TGlass>, "GLASS4", 1, Look::Opaque, "Γυαλί"},
+    {"zinc rod", "CMZinc", Is<TZinc>, "ZINC", 1, Look::Opaque, "Ψευδάργυρος"},
+    {"carbon rod", "CMCarbon", Is<TCarbon>, "CARBON", 1, Look::Opaque, "Γραφίτης"},
 };
+
+// What an item made by a command looks like laid over `beneath`.
+QImage LaidOver(const Command &c, const QImage &beneath)
+{
+    if (c.Shown == Look::Stopwatch)
+        return StopwatchLook(1, QStringLiteral("00:00"));
+    const QImage picture = StripFrame(PictureFile(QString::fromLatin1(c.Picture)), c.Frames, 1);
+    if (c.Shown == Look::Opaque)
+        return picture;
+    QImage look = beneath;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+                look.setPixel(x, y, picture.pixel(x, y));
+    return look;
+}
+
+// The bench scrolled as a user does it: a paper dragged past the
+// bottom-right corner of the view, the wheel turned down, the horizontal
+// bar's page area clicked. Returns how far it is scrolled.
+QPoint ScrollAway(BenchFixture &f)
+{
+    f.ChooseFromMenu("CMPaper");
+    TPaper *paper = f.Items<TPaper>().back();
+    const QPoint corner = f.View()->viewport()->mapTo(&f.Win(), QPoint(f.View()->viewport()->width() - 5,
+                                                                           f.View()->viewport()->height() - 5));
+    f.Drag(Qt::LeftButton, f.At(paper, 10, 10), corner);
+    f.Wheel(f.AtBench(200, 100), 20);
+    f.ClickScrollBar(Qt::Horizontal, QStyle::SC_ScrollBarAddPage);
+    return f.View()->ScrollOffset();
+}
 
 QPoint Corner(BenchFixture &f, const TGraphicControl *bin)
 {
     return QPoint(f.Box()->Width() - bin->Width(), f.Box()->Height() - bin->Height());
+}
+
+// Whether an icon shows, at its own size, the picture of that file.
+bool SameIcon(const QIcon &icon, const QString &file)
+{
+    const QImage want = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    return !want.isNull() && icon.pixmap(want.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32) == want;
 }
 
 void ClickButton(BenchFixture &f, QToolButton *b, QPoint local)
@@ -99,6 +150,9 @@ private slots:
     void startsWithBinInCorner();
     void commandCreatesItem_data();
     void commandCreatesItem();
+    void commandCreatesItemWhereTheUserLooks_data();
+    void commandCreatesItemWhereTheUserLooks();
+    void clearingAScrolledBench();
     void clearingEmptyBench();
     void clearingStopsSoundFirstAndLeavesNothing();
     void commandsAfterClearing();
@@ -125,14 +179,14 @@ void TestMainWindow::layout()
     QCOMPARE(w.Button("CleanSB")->parentWidget(), w.Strip());
     QCOMPARE(w.Button("CleanSB")->geometry(), QRect(1, 1, 34, 34));
     QCOMPARE(w.Button("CleanSB")->toolTip(), QStringLiteral("Καθάρισμα εργαστηρίου"));
-    QVERIFY(!w.Button("CleanSB")->icon().isNull());
+    QVERIFY(SameIcon(w.Button("CleanSB")->icon(), QStringLiteral(":/glyphs/CLEAN.png")));
     QCOMPARE(w.Button("CleanSB")->iconSize(), QSize(34, 34));
     QVERIFY(w.Button("CleanSB")->autoRaise());
 
     QCOMPARE(w.Button("SubstancesSB")->parentWidget(), w.Strip());
     QCOMPARE(w.Button("SubstancesSB")->geometry(), QRect(1, 37, 34, 34));
     QCOMPARE(w.Button("SubstancesSB")->toolTip(), QStringLiteral("Υλικά εργαστηρίου"));
-    QVERIFY(!w.Button("SubstancesSB")->icon().isNull());
+    QVERIFY(SameIcon(w.Button("SubstancesSB")->icon(), QStringLiteral(":/glyphs/SUBSTANCES.png")));
     QCOMPARE(w.Button("SubstancesSB")->iconSize(), QSize(32, 32));
     QVERIFY(w.Button("SubstancesSB")->autoRaise());
 
@@ -141,6 +195,19 @@ void TestMainWindow::layout()
     const qreal dpr = shot.devicePixelRatio();
     QCOMPARE(shot.pixel(QPoint(200, 150) * dpr) | 0xFF000000u, clWhite);
     QVERIFY((shot.pixel(QPoint(18, 200) * dpr) | 0xFF000000u) != clWhite);
+    // Below each button a lowered line, two rows, darker then lighter than
+    // the strip; nothing else between the buttons and the strip's foot.
+    const QRgb face = shot.pixel(QPoint(18, 200) * dpr);
+    for (int y = 35; y < 342; ++y) {
+        const bool line = y == 35 || y == 36 || y == 71 || y == 72;
+        if (y > 36 && y < 71)
+            continue; // the apparatus button
+        QCOMPARE(shot.pixel(QPoint(18, y) * dpr) != face, line);
+    }
+    QVERIFY(qGray(shot.pixel(QPoint(18, 35) * dpr)) < qGray(face));
+    QVERIFY(qGray(shot.pixel(QPoint(18, 36) * dpr)) > qGray(face));
+    QVERIFY(qGray(shot.pixel(QPoint(18, 71) * dpr)) < qGray(face));
+    QVERIFY(qGray(shot.pixel(QPoint(18, 72) * dpr)) > qGray(face));
 }
 
 void TestMainWindow::menuEntries()
@@ -154,22 +221,22 @@ void TestMainWindow::menuEntries()
     struct Entry {
         QAction *Action;
         const char *Caption;
-        bool Icon;
+        const char *Icon; // the file in resources/icons, nullptr for none
     };
     const QList<QAction *> top = w.Menu()->actions();
     const Entry expectedTop[] = {
-        {a("CMPaper"), "Θερμοσκοπικό χαρτί", true},
-        {a("CMBunsen"), "Λύχνος", true},
-        {a("CMClock"), "Χρονόμετρο", true},
-        {a("CMRuler"), "Χάρακας", true},
-        {a("N2"), "Ετικέτες", true},
-        {a("N1"), "", false},
-        {a("CMAluminium"), "'Ελασμα αργιλίου", true},
-        {a("CMIron"), "Έλασμα σιδήρου", true},
-        {a("CMCopper"), "Έλασμα χαλκού", true},
-        {a("CMGlass"), "Γυάλινη ράβδος", true},
-        {a("CMZinc"), "Έλασμα ψευδαργύρου", true},
-        {a("CMCarbon"), "Ράβδος γραφίτη", true},
+        {a("CMPaper"), "Θερμοσκοπικό χαρτί", "PAPER"},
+        {a("CMBunsen"), "Λύχνος", "BUNSEN"},
+        {a("CMClock"), "Χρονόμετρο", "CLOCK"},
+        {a("CMRuler"), "Χάρακας", "RULER"},
+        {a("N2"), "Ετικέτες", "LABELS"},
+        {a("N1"), "", nullptr},
+        {a("CMAluminium"), "'Ελασμα αργιλίου", "ALUMINIUM"},
+        {a("CMIron"), "Έλασμα σιδήρου", "IRON"},
+        {a("CMCopper"), "Έλασμα χαλκού", "COPPER"},
+        {a("CMGlass"), "Γυάλινη ράβδος", "GLASS"},
+        {a("CMZinc"), "Έλασμα ψευδαργύρου", "ZINC"},
+        {a("CMCarbon"), "Ράβδος γραφίτη", "CARBON"},
     };
     QCOMPARE(top.size(), qsizetype(std::size(expectedTop)));
     for (qsizetype i = 0; i < top.size(); ++i) {
@@ -177,8 +244,10 @@ void TestMainWindow::menuEntries()
         QVERIFY2(top[i] == e.Action, qPrintable(QStringLiteral("entry %1").arg(i)));
         QCOMPARE(top[i]->text(), QString::fromUtf8(e.Caption));
         QCOMPARE(top[i]->icon().isNull(), !e.Icon);
-        if (e.Icon)
+        if (e.Icon) {
             QVERIFY(top[i]->icon().availableSizes().contains(QSize(16, 16)));
+            QVERIFY2(SameIcon(top[i]->icon(), QStringLiteral(":/icons/%1.png").arg(QLatin1String(e.Icon))), e.Icon);
+        }
         QVERIFY(top[i]->shortcut().isEmpty());
     }
     QVERIFY(a("N1")->isSeparator());
@@ -190,12 +259,12 @@ void TestMainWindow::menuEntries()
 
     const QList<QAction *> labels = labelsMenu->actions();
     const Entry expectedLabels[] = {
-        {a("AluminiumLab"), "\"Αργίλιο\"", false},
-        {a("IronLab"), "\"Σίδηρος\"", false},
-        {a("CopperLab"), "\"Χαλκός\"", false},
-        {a("ZincLab"), "\"Ψευδάργυρος\"", false},
-        {a("GlassLab"), "\"Γυαλί\"", false},
-        {a("CarbonLab"), "\"Γραφίτης\"", false},
+        {a("AluminiumLab"), "\"Αργίλιο\"", nullptr},
+        {a("IronLab"), "\"Σίδηρος\"", nullptr},
+        {a("CopperLab"), "\"Χαλκός\"", nullptr},
+        {a("ZincLab"), "\"Ψευδάργυρος\"", nullptr},
+        {a("GlassLab"), "\"Γυαλί\"", nullptr},
+        {a("CarbonLab"), "\"Γραφίτης\"", nullptr},
     };
     QCOMPARE(labels.size(), qsizetype(std::size(expectedLabels)));
     for (qsizetype i = 0; i < labels.size(); ++i) {
@@ -277,6 +346,100 @@ void TestMainWindow::commandCreatesItem()
     QCOMPARE(Place(item), QPoint(1, 1));
     QCOMPARE(f.ShownAt(QPoint(3, 3)), Ctl(item)); // on top of the earlier paper
     QVERIFY(f.Messages.isEmpty());
+}
+
+void TestMainWindow::commandCreatesItemWhereTheUserLooks_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byKeys");
+    for (int i = 0; i < int(std::size(Commands)); ++i) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, mouse").arg(QLatin1String(Commands[i].Name)))) << i << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, keys").arg(QLatin1String(Commands[i].Name)))) << i << true;
+    }
+}
+
+// However far the bench is scrolled, a new item appears at the top-left
+// corner of what the user sees, over what lies there; its place on the bench
+// stays where it was made when the view scrolls on.
+void TestMainWindow::commandCreatesItemWhereTheUserLooks()
+{
+    QFETCH(int, row);
+    QFETCH(bool, byKeys);
+    const Command &c = Commands[row];
+    BenchFixture f;
+    const QPoint scrolled = ScrollAway(f);
+    QVERIFY2(scrolled.x() > 0 && scrolled.y() > 0, qPrintable(QStringLiteral("scrolled only to (%1, %2)")
+                                                                   .arg(scrolled.x()).arg(scrolled.y())));
+    // Something already lies where the new item goes.
+    f.ChooseFromMenu("CMPaper");
+    QCOMPARE(Place(f.Items<TPaper>().back()), scrolled + QPoint(1, 1));
+    const QImage before = f.ShownBench();
+
+    f.ChooseFromMenu(c.Action, byKeys);
+
+    TGraphicControl *item = f.Box()->Components().back();
+    QVERIFY(c.IsRightClass(item));
+    QCOMPARE(f.View()->ScrollOffset(), scrolled);
+    QCOMPARE(Place(item), scrolled + QPoint(1, 1));
+    const QRect at(QPoint(1, 1), QSize(item->Width(), item->Height()));
+    QVERIFY(f.View()->viewport()->rect().contains(at));
+    QCOMPARE(f.ShownAt(scrolled + QPoint(2, 2)), Ctl(item));
+    const QImage after = f.ShownBench();
+    const QImage expected = LaidOver(c, before.copy(at));
+    QVERIFY2(after.copy(at) == expected, qPrintable(Differences(after.copy(at), expected)));
+    QImage rest = after;
+    QPainter(&rest).drawImage(at.topLeft(), before.copy(at));
+    QVERIFY2(rest == before, "the command changed the view outside the new item");
+
+    // Scrolled back home, the item is shown where it was made on the bench.
+    f.Wheel(f.AtBench(scrolled.x() + 200, scrolled.y() + 100), -20);
+    f.ClickScrollBar(Qt::Horizontal, QStyle::SC_ScrollBarSubPage);
+    QCOMPARE(f.View()->ScrollOffset(), QPoint(0, 0));
+    QCOMPARE(Place(item), scrolled + QPoint(1, 1));
+    const QRect now = at.translated(scrolled) & f.View()->viewport()->rect();
+    QVERIFY(!now.isEmpty());
+    QCOMPARE(f.ShownBench().copy(now), after.copy(now.translated(-scrolled)));
+
+    // Scrolled again, it answers the pointer where it is shown.
+    f.Wheel(f.AtBench(200, 100), 20);
+    f.ClickScrollBar(Qt::Horizontal, QStyle::SC_ScrollBarAddPage);
+    QCOMPARE(f.View()->ScrollOffset(), scrolled);
+    QCOMPARE(f.HintAt(item, {item->Width() / 2, item->Height() / 2}), QString::fromUtf8(c.Hint ? c.Hint : ""));
+    const QPoint grip = f.At(item, item->Width() / 2, item->Height() / 2);
+    QCOMPARE(grip, f.View()->viewport()->mapTo(&f.Win(), QPoint(1, 1) + QPoint(item->Width() / 2, item->Height() / 2)));
+    f.Drag(Qt::LeftButton, grip, grip + QPoint(30, 20));
+    QCOMPARE(Place(item), scrolled + QPoint(31, 21));
+    QVERIFY(f.Messages.isEmpty());
+}
+
+// The broom on a scrolled bench: the new bench shows from its origin, and
+// its bin sits flush in the bottom-right corner of the view.
+void TestMainWindow::clearingAScrolledBench()
+{
+    BenchFixture f;
+    QVERIFY(ScrollAway(f) != QPoint(0, 0));
+
+    ClickButton(f, f.Win().Button("CleanSB"), QPoint(17, 17));
+    f.Settle();
+
+    QCOMPARE(f.View()->ScrollOffset(), QPoint(0, 0));
+    QVERIFY(!f.View()->horizontalScrollBar()->isVisible());
+    QVERIFY(!f.View()->verticalScrollBar()->isVisible());
+    QCOMPARE(f.View()->viewport()->size(), QSize(540, 343));
+    QCOMPARE(f.Box()->Components().size(), size_t(1));
+    TWastesBox *bin = f.Bin();
+    QVERIFY(bin);
+    QCOMPARE(Place(bin), QPoint(440, 223));
+    // White, and the closed bin in the corner.
+    QImage expected(540, 343, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    const QImage closed = StripFrame(PictureFile(QStringLiteral("WASTEBOX4")), 2, 1);
+    for (int y = 0; y < closed.height(); ++y)
+        for (int x = 0; x < closed.width(); ++x)
+            if ((closed.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+                expected.setPixel(440 + x, 223 + y, closed.pixel(x, y));
+    const QImage shown = f.ShownBench();
+    QVERIFY2(shown == expected, qPrintable(Differences(shown, expected)));
 }
 
 void TestMainWindow::clearingEmptyBench()

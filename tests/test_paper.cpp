@@ -11,6 +11,7 @@
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
 #include "support/gestures.h"
+#include "support/screen.h"
 
 #include <QMouseEvent>
 
@@ -29,9 +30,10 @@ bool BlueAt(const TPaper *paper, int x, int y)
 // Whether any pixel of the picture's columns [x0, x1] is blue.
 bool BlueInColumns(const TPaper *paper, int x0, int x1)
 {
+    const QImage picture = ToQImage(paper->FBitmap->Image());
     for (int x = x0; x <= x1; ++x)
-        for (int y = 0; y < ToQImage(paper->FBitmap->Image()).height(); ++y)
-            if (BlueAt(paper, x, y))
+        for (int y = 0; y < picture.height(); ++y)
+            if ((picture.pixel(x, y) | 0xFF000000u) == Blue)
                 return true;
     return false;
 }
@@ -313,6 +315,57 @@ private slots:
         QVERIFY(BlueAt(paper, 208, 139 - front + 2));
     }
 
+    // The mark of a lifted rod, pixel for pixel. The bar is a blue stroke
+    // 6 pixels wide with round ends, along the line x = the slot's left + 24
+    // of the sheet, from 2 pixels below the sheet's bottom edge (y 142) up
+    // by the rod's front. On the 140-pixel sheet it covers the columns
+    // x - 3 .. x + 2 down to the bottom row; its middle four columns reach
+    // up to row 139 - front, the outer two, where the round end is narrower,
+    // to row 140 - front. Glass warmed without a break has its front at
+    // tick - 28 from tick 29 to 170, 144 from tick 340 on.
+    void barOfALiftedRod_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("front");
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("middleTop");
+        QTest::addColumn<int>("outerTop");
+        QTest::newRow("slot 1, front 1") << 1 << 29 << 1 << 25 << 138 << 139;
+        QTest::newRow("slot 2, front 30") << 2 << 58 << 30 << 70 << 109 << 110;
+        QTest::newRow("slot 3, front 100") << 3 << 128 << 100 << 115 << 39 << 40;
+        QTest::newRow("slot 4, front 139") << 4 << 167 << 139 << 160 << 0 << 1;
+        QTest::newRow("slot 5, front 140") << 5 << 168 << 140 << 205 << 0 << 0;
+        QTest::newRow("slot 6, front 144") << 6 << 340 << 144 << 250 << 0 << 0;
+    }
+    void barOfALiftedRod()
+    {
+        QFETCH(int, slot);
+        QFETCH(int, ticks);
+        QFETCH(int, front);
+        QFETCH(int, firstColumn);
+        QFETCH(int, middleTop);
+        QFETCH(int, outerTop);
+        BenchFixture f;
+        auto *paper = f.Add<TPaper>(40, 20);
+        TRod *glass = f.Add<TGlass>(400, 10);
+        Dock(f, glass, paper, slot);
+        glass->SetHeated(true);
+        f.Advance(100 * ticks);
+        QCOMPARE(glass->FFront, front);
+
+        Lift(f, glass);
+
+        QImage expected = PictureFile(QStringLiteral("PAPER4"));
+        for (int x = firstColumn; x < firstColumn + 6; ++x) {
+            const bool outer = x == firstColumn || x == firstColumn + 5;
+            for (int y = outer ? outerTop : middleTop; y < 140; ++y)
+                expected.setPixel(x, y, Blue);
+        }
+        const QImage shown = f.ShownBench().copy(40, 20, 280, 140);
+        QVERIFY2(shown == expected, qPrintable(Differences(shown, expected)));
+    }
+
     void noFrontNoMark()
     {
         BenchFixture f;
@@ -347,11 +400,29 @@ private slots:
         const int front = staying->FFront;
         QVERIFY(front > 20);
 
+        // A label laid across the rod that stays.
+        auto *label = f.Add<TCopperLabel>(staying->Left() - 20, staying->Top() + 60);
+        QCOMPARE(f.ShownAt(staying, {5, 70}), Ctl(label));
+
         Lift(f, lifted);
         QVERIFY(BlueAt(paper, 28, 139 - lifted->FFront + 2));
         QVERIFY(BlueAt(paper, 253, 139 - front + 2));
         QCOMPARE(paper->FSlots[5], staying);
         QCOMPARE(second->FRod, staying);
+        // The rods still standing come to the front.
+        QCOMPARE(f.ShownAt(staying, {5, 70}), Ctl(staying));
+        QCOMPARE(f.ShownPixel(staying, 5, 70), QRgb(0xFFFFFFFFu));
+    }
+
+    void madeFromTheMenu()
+    {
+        BenchFixture f;
+        f.ChooseFromMenu("CMPaper");
+        TPaper *paper = f.Items<TPaper>().front();
+        QCOMPARE(QSize(paper->Width(), paper->Height()), QSize(280, 140));
+        QCOMPARE(f.ShownBench().copy(1, 1, 280, 140), PictureFile(QStringLiteral("PAPER4")));
+        QCOMPARE(f.HintAt(paper, {140, 70}), QStringLiteral("Θερμοσκοπικό χαρτί"));
+        QVERIFY(f.Messages.isEmpty());
     }
 
     // The recall takes the paper back to where its last right drag began and

@@ -145,6 +145,7 @@ private slots:
     void paperGoesToBack();
     void movingBeyondEdgeGrowsScrollRange_data();
     void movingBeyondEdgeGrowsScrollRange();
+    void scrollStepsAsADesktopDoes();
 
     // missing pictures
     void missingPicture_data();
@@ -561,6 +562,24 @@ void TestPlatform::movingBeyondEdgeGrowsScrollRange()
     f.Drag(Qt::LeftButton, f.At(label, 5, 5), f.At(label, 5, 5) - by);
     f.Settle();
     QCOMPARE(bar->maximum(), 0);
+}
+
+// An arrow of the scroll bar moves the bench by 20 pixels, a notch of the
+// wheel by three such steps: a pupil reaches a far corner in a few clicks.
+void TestPlatform::scrollStepsAsADesktopDoes()
+{
+    BenchFixture f;
+    auto *label = f.Add<TCopperLabel>(100, 1000);
+    f.Settle();
+    QScrollBar *bar = f.View()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 200);
+
+    f.ClickScrollBar(Qt::Vertical, QStyle::SC_ScrollBarAddLine);
+    QCOMPARE(f.View()->ScrollOffset(), QPoint(0, 20));
+    f.Wheel(f.AtBench(200, 100), 1);
+    QCOMPARE(f.View()->ScrollOffset(), QPoint(0, 80));
+    // The items stay where they are on the bench; the view moved.
+    QCOMPARE(label->Top(), 1000);
 }
 
 void TestPlatform::missingPicture_data()

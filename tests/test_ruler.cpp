@@ -36,6 +36,59 @@ QPoint Pos(const TGraphicControl *c)
     return {c->Left(), c->Top()};
 }
 
+// The scale's digits, a font of 3 x 5 pixels.
+const char *const Digits[10][5] = {
+    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
+    {"###", "..#", ".##", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+    {"###", "#.#", "###", "..#", "###"},
+};
+
+// Reads the number written left of the mark at `row` of a ruler as shown:
+// the black in columns 7..15 within 4 rows of the mark, split into glyphs
+// at blank columns, each read against the font ("?" for none of its
+// digits). `middle` is the middle row of the writing.
+QString ReadNumber(const QImage &shown, int row, int &middle)
+{
+    auto ink = [&](int x, int y) { return (shown.pixel(x, y) | 0xFF000000u) == Black; };
+    int top = -1, bottom = -1;
+    for (int y = row - 4; y <= row + 4; ++y)
+        for (int x = 7; x <= 15; ++x)
+            if (ink(x, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    middle = (top + bottom) / 2;
+    if (top < 0 || bottom - top != 4)
+        return QStringLiteral("(writing %1 rows high)").arg(top < 0 ? 0 : bottom - top + 1);
+    auto used = [&](int x) {
+        for (int y = top; y <= bottom; ++y)
+            if (ink(x, y))
+                return true;
+        return false;
+    };
+    QString read;
+    for (int x = 7; x <= 15; ++x) {
+        if (!used(x))
+            continue;
+        int last = x;
+        while (last < 15 && used(last + 1))
+            ++last;
+        QChar digit = u'?';
+        for (int d = 0; d < 10 && last - x == 2; ++d) {
+            bool same = true;
+            for (int y = 0; y < 5; ++y)
+                for (int dx = 0; dx < 3; ++dx)
+                    same = same && ink(x + dx, top + y) == (Digits[d][y][dx] == '#');
+            if (same)
+                digit = QChar(u'0' + d);
+        }
+        read += digit;
+        x = last;
+    }
+    return read;
+}
+
 } // namespace
 
 class TestRuler : public QObject {
@@ -107,6 +160,20 @@ private slots:
         QCOMPARE(ToQImage(ruler->FBitmap->Image()).convertToFormat(QImage::Format_RGB32), img.convertToFormat(QImage::Format_RGB32));
         QVERIFY(ruler->FBitmap->Transparent());
         QCOMPARE(ruler->FBitmap->TransparentColor(), White);
+    }
+
+    // Made from the menu, the ruler reads 0 at its bottom mark and one more
+    // at each long mark up to 15 at the top, each number centred on its mark.
+    void numbersCountUpFromTheBottom()
+    {
+        fx->Action("CMRuler")->trigger();
+        const QImage shown = fx->ShownBench().copy(1, 1, 30, 170);
+        for (int n = 0; n <= 15; ++n) {
+            const int mark = 160 - 10 * n;
+            int middle = -1;
+            QCOMPARE(ReadNumber(shown, mark, middle), QString::number(n));
+            QCOMPARE(middle, mark);
+        }
     }
 
     void whiteShowsWhatLiesBeneath_data()

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
+#include "support/screen.h"
 
 #include <QtTest>
 #include <memory>
@@ -54,6 +55,19 @@ private:
     QRgb ButtonColour(const TSmallClock *c) { return fx->ShownPixel(c, ButtonCentre.x(), ButtonCentre.y()); }
 
     void ClickButton(const TSmallClock *c) { fx->Click(Qt::LeftButton, fx->At(c, ButtonCentre)); }
+
+    // The whole stopwatch as the window shows it.
+    QImage Shown(const TSmallClock *c) { return fx->ShownBench().copy(c->Left(), c->Top(), 40, 40); }
+
+    // Whether the stopwatch shows frame `frame` with `text` on its display.
+    bool Shows(const TSmallClock *c, int frame, const QString &text)
+    {
+        const QImage shown = Shown(c), expected = StopwatchLook(frame, text);
+        if (shown == expected)
+            return true;
+        qWarning("frame %d, \"%s\": %s", frame, qPrintable(text), qPrintable(Differences(shown, expected)));
+        return false;
+    }
 
 private slots:
     void init() { fx = std::make_unique<BenchFixture>(); }
@@ -116,6 +130,42 @@ private slots:
         fx->Advance(100);
         QVERIFY(Display(c) != at75);
         QCOMPARE(ButtonColour(c), Red);
+    }
+
+    // The display read against the time written in the stopwatch's font:
+    // green and 00:00 when new; red with the running time in whole seconds;
+    // yellow with the same time once stopped; green and 00:00 again after
+    // the next click.
+    void displayReadsTheTime_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("shown");
+        // Every digit comes up; hours are left out as the text's own test
+        // and hoursAreDropped show.
+        QTest::newRow("at the start") << 0 << "00:00";
+        QTest::newRow("0.999 s") << 999 << "00:00";
+        QTest::newRow("1 s") << 1000 << "00:01";
+        QTest::newRow("75 s") << 75000 << "01:15";
+        QTest::newRow("118 s") << 118000 << "01:58";
+        QTest::newRow("156 s") << 156000 << "02:36";
+        QTest::newRow("469 s") << 469000 << "07:49";
+    }
+
+    void displayReadsTheTime()
+    {
+        QFETCH(int, ms);
+        QFETCH(QString, shown);
+        TSmallClock *c = fx->Add<TSmallClock>(30, 30);
+        QVERIFY(Shows(c, 1, QStringLiteral("00:00")));
+        ClickButton(c);
+        fx->Advance(ms);
+        QVERIFY(Shows(c, 2, shown));
+        ClickButton(c);
+        QVERIFY(Shows(c, 3, shown));
+        fx->Advance(5000);
+        QVERIFY(Shows(c, 3, shown));
+        ClickButton(c);
+        QVERIFY(Shows(c, 1, QStringLiteral("00:00")));
     }
 
     void hoursAreDropped()

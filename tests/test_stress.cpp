@@ -1,9 +1,15 @@
-// Long random sessions through the real widgets, checked after every single
-// event: the links between rods, papers and burners agree on both sides, the
-// heat model stays sane, every timer belongs to an item that needs it, and
-// the sound plays only while a burner burns. A second test runs thousands of
-// items through a whole experiment and the bin and requires the heap to stay
-// flat.
+// Long random sessions through the real widgets: presses anywhere, the tool
+// strip and the scroll bars included, commands chosen in the real popup menu
+// with the mouse or the keys. Checked after every single event: the links
+// between rods, papers and burners agree on both sides, the heat model stays
+// sane, every timer belongs to an item that needs it, the sound plays only
+// while a burner burns, and no focus rectangle stays without its drag. Every
+// few dozen events the window's picture is held against the model: each item
+// shows its picture, each stopwatch its button's colour and its time, each
+// burner that is out its unlit frame, the bin its closed lid unless something
+// is dragged over it, and no focus rectangle is left behind. A second test
+// runs thousands of items through a whole experiment and the bin and requires
+// the heap to stay flat.
 //
 // A session is fully determined by its seed. To replay a failure, or to run a
 // longer session by hand (plain build shown; ASAN_OPTIONS/LSAN_OPTIONS as for
@@ -24,11 +30,15 @@
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
 #include "support/invariants.h"
+#include "support/screen.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -59,6 +69,22 @@ void QuietAboutOutsideEvents(QtMsgType type, const QMessageLogContext &context, 
     PreviousHandler(type, context, text);
 }
 
+// Submenus open the moment the pointer is on their entry and close the
+// moment it leaves: with Qt's delays, a session would depend on how fast the
+// machine runs it.
+class NoMenuDelays final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_Menu_SubMenuPopupDelay)
+            return 0;
+        if (hint == SH_Menu_SloppySubMenus)
+            return false;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 // Bytes the program holds on the heap now. Under AddressSanitizer freed
 // blocks sit in quarantine for a while, so ask the sanitizer's allocator.
 qint64 HeapInUse()
@@ -84,21 +110,7 @@ qint64 ResidentKb()
 
 QString Describe(const TGraphicControl *c)
 {
-    if (dynamic_cast<const TWastesBox *>(c))
-        return QStringLiteral("bin");
-    if (dynamic_cast<const TPaper *>(c))
-        return QStringLiteral("paper");
-    if (dynamic_cast<const TBunsen *>(c))
-        return QStringLiteral("burner");
-    if (dynamic_cast<const TSmallClock *>(c))
-        return QStringLiteral("stopwatch");
-    if (dynamic_cast<const TRuler *>(c))
-        return QStringLiteral("ruler");
-    if (dynamic_cast<const TMaterialLabel *>(c))
-        return QStringLiteral("label");
-    if (dynamic_cast<const TRod *>(c))
-        return QStringLiteral("rod");
-    return QStringLiteral("?");
+    return QString::fromStdString(ItemKind(c));
 }
 
 struct Command {
@@ -132,14 +144,15 @@ struct Broken {
 struct Enough {};
 
 // One random session. Every user action is one event: a press, a move or a
-// release of a button, a menu command, Escape, the broom, or a stretch of
-// time. After each the whole bench is checked.
+// release of a button, a step in the apparatus menu, a key, the broom, or a
+// stretch of time. After each the whole bench is checked.
 class Session {
 public:
     Session(BenchFixture &f, quint32 seed, qint64 events) : F(f), Rng(seed), Target(events)
     {
-        // Should a menu open all the same (a right press on a scroll bar
-        // opens one and waits for the user), it is closed again.
+        // A menu that waits for the user (a right press on a scroll bar
+        // opens the bar's own) is closed again; the apparatus menu does not
+        // wait and stays open for the session's next events.
         Dismiss.setInterval(10);
         QObject::connect(&Dismiss, &QTimer::timeout, [] {
             if (QThread::currentThread()->loopLevel() > 0)
@@ -167,10 +180,12 @@ public:
     qint64 Done = 0;
     // Of every event's description: equal for two runs of the same session.
     quint64 Fingerprint = 14695981039346656037ull;
-    int Broomed = 0, Docked = 0, Attached = 0, Binned = 0, Lit = 0;
+    int Broomed = 0, Docked = 0, Attached = 0, Binned = 0, Lit = 0, Chosen = 0, ChosenScrolled = 0, Looked = 0;
+    int MostScrolled = 0;
 
 private:
     static constexpr int ItemCap = 60;
+    static constexpr int ScreenEvery = 64;
 
     int Rand(int n) { return n <= 1 ? 0 : static_cast<int>(Rng() % static_cast<quint32>(n)); }
     int Range(int lo, int hi) { return lo + Rand(hi - lo + 1); }
@@ -217,6 +232,14 @@ private:
             if (auto *k = Any(Of<TSmallClock>()))
                 return InRect(k, k->FButtonRect);
         }
+        if (roll < 68) {
+            // The tool strip's buttons, or a scroll bar.
+            QWidget *w = Chance(40) ? static_cast<QWidget *>(F.Win().Button(Chance(80) ? "SubstancesSB" : "CleanSB"))
+                         : Chance(50) ? static_cast<QWidget *>(F.View()->horizontalScrollBar())
+                                      : static_cast<QWidget *>(F.View()->verticalScrollBar());
+            if (w->isVisible())
+                return w->mapTo(&F.Win(), QPoint(Rand(w->width()), Rand(w->height())));
+        }
         if (roll < 90)
             return {Rand(s.width()), Rand(s.height())};
         // Beyond an edge of the window.
@@ -251,41 +274,44 @@ private:
         Remember(QStringLiteral("  #%1 %2").arg(Done).arg(what));
         act();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (Done % 64 == 0) {
+        QString why = Check();
+        if (why.isEmpty() && Done % ScreenEvery == 0) {
             // Painting after every event would cost most of the time; the
-            // bench is painted every so many events instead.
+            // bench is painted and looked at every so many events instead.
             F.Win().setUpdatesEnabled(true);
             BenchFixture::Settle();
+            why = CheckScreen();
             F.Win().setUpdatesEnabled(false);
             F.Sounds.clear(); // only the channel's state matters here
         }
-        const QString why = Check();
         if (!why.isEmpty())
             throw Broken{why};
     }
 
-    // The tool strip's buttons and the workbench's scroll bars answer a press
-    // in real time (the apparatus menu, auto-repeat, the scroll bar's own
-    // menu), which would make a session differ from run to run; presses that
-    // would land there land just left of the window instead. The broom is
-    // clicked on purpose.
-    QPoint OffChrome(QPoint p)
+    // A scroll bar's arrow or page area held down steps again and again
+    // after a while in real time; pressed with nothing else held, it comes
+    // up again at once, so that a session does not depend on how fast it
+    // runs. Its slider may be held and dragged, and a right press opens the
+    // bar's own menu, which Dismiss closes.
+    bool Stepper(Qt::MouseButton b, QPoint p) const
     {
-        qt::FormWindow &w = F.Win();
-        QWidget *viewport = F.View()->viewport();
-        const QRect bench(viewport->mapTo(&w, QPoint(0, 0)), viewport->size());
-        if (w.rect().contains(p) && !bench.contains(p))
-            return {-1 - Rand(40), p.y()};
-        return p;
+        const QStyle::SubControl part = F.ScrollBarPartAt(p);
+        return Down == Qt::NoButton && b != Qt::RightButton && part != QStyle::SC_None
+               && part != QStyle::SC_ScrollBarSlider;
     }
 
-    void Press(Qt::MouseButton b, QPoint p, bool onChrome = false)
+    void Press(Qt::MouseButton b, QPoint p)
     {
-        p = Real(onChrome ? p : OffChrome(p));
-        Event(QStringLiteral("press %1 at %2").arg(QLatin1String(ButtonName(b)), Pt(p)), [&] {
-            Down |= b;
-            F.Press(b, p);
-        });
+        p = Real(p);
+        if (Stepper(b, p)) {
+            Event(QStringLiteral("click %1 on a scroll bar at %2").arg(QLatin1String(ButtonName(b)), Pt(p)),
+                  [&] { F.Click(b, p); });
+        } else {
+            Event(QStringLiteral("press %1 at %2").arg(QLatin1String(ButtonName(b)), Pt(p)), [&] {
+                Down |= b;
+                F.Press(b, p);
+            });
+        }
         Pointer = p;
     }
     void Move(QPoint p)
@@ -317,18 +343,91 @@ private:
     {
         Event(QStringLiteral("%1 ms pass").arg(ms), [&] { F.Advance(ms); });
     }
+    void Key(Qt::Key key, const char *name)
+    {
+        Event(QStringLiteral("key %1").arg(QLatin1String(name)), [&] { QTest::keyClick(F.Window(), key); });
+    }
+    // The pointer onto an entry of an open menu, then a click there.
+    void ClickEntry(QMenu *menu, QAction *entry)
+    {
+        const QRect r = menu->actionGeometry(entry);
+        const QPoint p(Range(r.left() + 1, r.right() - 1), Range(r.top() + 1, r.bottom() - 1));
+        const QString where = QStringLiteral("\"%1\" at %2").arg(entry->text(), Pt(p));
+        Event(QStringLiteral("menu: move to %1").arg(where), [&] { QTest::mouseMove(menu->windowHandle(), p); });
+        if (menu->isVisible())
+            Event(QStringLiteral("menu: click %1").arg(where),
+                  [&] { QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, p); });
+    }
+    // Where an entry lies among those the keys step through.
+    static int KeySteps(const QMenu *menu, const QAction *entry)
+    {
+        int n = 0;
+        for (const QAction *a : menu->actions()) {
+            n += a->isSeparator() ? 0 : 1;
+            if (a == entry)
+                return n;
+        }
+        return 0;
+    }
+    // A command chosen as a user does: a click on the apparatus button, then
+    // on the entry (a label's through its submenu) or with the keys.
     void MenuCommand()
     {
+        ReleaseAll();
         int total = 0;
         for (const Command &c : Commands)
             total += c.Weight;
         int roll = Rand(total);
-        for (const Command &c : Commands) {
+        const Command *chosen = &Commands[0];
+        for (const Command &c : Commands)
             if ((roll -= c.Weight) < 0) {
-                Event(QStringLiteral("menu: %1").arg(QLatin1String(c.Name)), [&] { F.Action(c.Action)->trigger(); });
-                return;
+                chosen = &c;
+                break;
             }
+        const bool byKeys = Chance(40);
+        Remember(QStringLiteral("  (menu: %1 by %2)").arg(QLatin1String(chosen->Name), byKeys ? "keys" : "mouse"));
+        // A menu left open by an earlier click is closed first: a click on
+        // the button would only close it.
+        for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
+            Escape();
+        QToolButton *button = F.Win().Button("SubstancesSB");
+        const QPoint at = button->mapTo(&F.Win(), QPoint(Range(4, 29), Range(4, 29)));
+        Press(Qt::LeftButton, at);
+        Release(Qt::LeftButton, at);
+        QMenu *menu = F.Win().Menu();
+        if (!menu->isVisible())
+            throw Broken{QStringLiteral("the apparatus menu did not open")};
+        QAction *entry = F.Action(chosen->Action);
+        QAction *labels = F.Action("N2");
+        const bool inSubmenu = !menu->actions().contains(entry);
+        if (byKeys) {
+            for (int i = KeySteps(menu, inSubmenu ? labels : entry); i > 0; --i)
+                Key(Qt::Key_Down, "Down");
+            if (inSubmenu) {
+                Key(Qt::Key_Right, "Right");
+                for (int i = KeySteps(labels->menu(), entry); i > 1; --i)
+                    Key(Qt::Key_Down, "Down");
+            }
+            Key(Qt::Key_Return, "Return");
+        } else {
+            if (inSubmenu) {
+                ClickEntry(menu, labels);
+                menu = labels->menu();
+            }
+            if (menu->isVisible())
+                ClickEntry(menu, entry);
         }
+        if (F.Win().Menu()->isVisible())
+            throw Broken{QStringLiteral("the menu is still open after choosing \"%1\"").arg(entry->text())};
+        // The new item lies at the top-left corner of what the user sees.
+        const TGraphicControl *made = All().back();
+        const TRect seen = F.Box()->VisibleRect();
+        if (made->Left() != seen.Left + 1 || made->Top() != seen.Top + 1)
+            throw Broken{QStringLiteral("\"%1\" made %2 at (%3, %4) with the view's corner at (%5, %6)")
+                             .arg(entry->text(), Describe(made)).arg(made->Left()).arg(made->Top())
+                             .arg(seen.Left).arg(seen.Top)};
+        ++Chosen;
+        ChosenScrolled += seen.Left != 0 || seen.Top != 0;
     }
     void Broom()
     {
@@ -338,7 +437,7 @@ private:
         } else {
             QToolButton *broom = F.Win().Button("CleanSB");
             const QPoint p = broom->mapTo(&F.Win(), broom->rect().center());
-            Press(Qt::LeftButton, p, true);
+            Press(Qt::LeftButton, p);
             Release(Qt::LeftButton, p);
         }
         ++Broomed;
@@ -350,10 +449,8 @@ private:
         const int roll = Rand(100);
         if (roll < 15)
             Tick(Range(0, 300));
-        else if (roll < 18)
-            Escape();
         else if (roll < 20)
-            MenuCommand();
+            Escape();
         else if (roll < 30)
             Move(Pointer + QPoint(Range(-6, 6), Range(-6, 6))); // around the drag threshold
     }
@@ -517,6 +614,169 @@ private:
             Tick(Range(0, 300));
     }
 
+    // ---- what the window shows --------------------------------------------
+
+    const QImage &Picture(const QString &name, int frames = 1, int frame = 1)
+    {
+        const QString key = QStringLiteral("%1 %2").arg(name).arg(frame);
+        auto it = Pictures.find(key);
+        if (it == Pictures.end())
+            it = Pictures.emplace(key, StripFrame(PictureFile(name), frames, frame)).first;
+        return it->second;
+    }
+
+    static QString RodPicture(Material m)
+    {
+        switch (m) {
+        case Material::Copper: return QStringLiteral("COPPER4");
+        case Material::Iron: return QStringLiteral("IRON4");
+        case Material::Glass: return QStringLiteral("GLASS4");
+        case Material::Aluminium: return QStringLiteral("ALUMINIUM");
+        case Material::Carbon: return QStringLiteral("CARBON");
+        case Material::Zinc: return QStringLiteral("ZINC");
+        }
+        return {};
+    }
+    static QString LabelPicture(LabelKind k)
+    {
+        switch (k) {
+        case LabelKind::Copper: return QStringLiteral("COPPERLABEL");
+        case LabelKind::Iron: return QStringLiteral("IRONLABEL");
+        case LabelKind::Glass: return QStringLiteral("GLASSLABEL");
+        case LabelKind::Aluminium: return QStringLiteral("ALUMINIUMLABEL");
+        case LabelKind::Carbon: return QStringLiteral("CARBONLABEL");
+        case LabelKind::Zinc: return QStringLiteral("ZINCLABEL");
+        }
+        return {};
+    }
+
+    // What an item must show by the model: one of a few looks, and whether
+    // every pixel of it is known or only those that are not the see-through
+    // white. Empty when the item is not looked at now.
+    struct Looks {
+        std::vector<const QImage *> Any;
+        bool SeeThrough = false;
+        QString What;
+    };
+    Looks LooksOf(const TGraphicControl *c, const TGraphicControl *underDrag)
+    {
+        Looks l;
+        if (auto *k = dynamic_cast<const TSmallClock *>(c)) {
+            const int frame = k->FReady ? 1 : k->FRunning ? 2 : 3;
+            const QString time = MinutesSeconds(k->FElapsed);
+            const QString key = QStringLiteral("%1 %2").arg(frame).arg(time);
+            auto it = Watches.find(key);
+            if (it == Watches.end())
+                it = Watches.emplace(key, StopwatchLook(frame, time)).first;
+            l.Any = {&it->second};
+            l.What = QStringLiteral("%1 stopwatch reading %2").arg(frame == 1 ? "ready" : frame == 2 ? "running" : "stopped", time);
+        } else if (auto *b = dynamic_cast<const TBunsen *>(c)) {
+            // A flame shows from the first step after lighting on; a repaint
+            // shows the unlit burner until the next step.
+            l.Any = {&Picture(QStringLiteral("BUNSEN"), 4, 1)};
+            if (b->FLit && b->FFrame != 1)
+                l.Any.push_back(&Picture(QStringLiteral("BUNSEN"), 4, b->FFrame));
+            l.SeeThrough = true;
+            l.What = b->FLit ? QStringLiteral("lit burner (frame 1 or %1)").arg(b->FFrame) : QStringLiteral("burner that is out");
+        } else if (dynamic_cast<const TWastesBox *>(c)) {
+            if (c != underDrag) {
+                l.Any = {&Picture(QStringLiteral("WASTEBOX4"), 2, 1)};
+                l.SeeThrough = true;
+                l.What = QStringLiteral("bin with its lid closed");
+            }
+        } else if (dynamic_cast<const TRuler *>(c)) {
+            l.Any = {&Picture(QStringLiteral("RULER"))};
+            l.SeeThrough = true;
+            l.What = QStringLiteral("ruler");
+        } else if (auto *m = dynamic_cast<const TMaterialLabel *>(c)) {
+            l.Any = {&Picture(LabelPicture(m->Kind()))};
+            l.What = QStringLiteral("label");
+        } else if (auto *r = dynamic_cast<const TRod *>(c)) {
+            l.Any = {&Picture(RodPicture(r->Kind()))};
+            l.What = QStringLiteral("rod");
+        }
+        return l;
+    }
+
+    // The view's picture against the model, wherever an item lies on top:
+    // the looks above, and the paper's edge black or blue (its marks may
+    // cross it). A focus rectangle left behind breaks an item's outline.
+    QString CheckScreen()
+    {
+        ++Looked;
+        const QImage shown = F.ShownBench();
+        const QPoint scroll = F.View()->ScrollOffset();
+        MostScrolled = std::max({MostScrolled, scroll.x(), scroll.y()});
+        const TScrollBox &box = *F.Box();
+        const DragManager &drag = DragManager::Instance();
+        const TGraphicControl *dragged = drag.Source();
+        const TPoint pointer = box.LastMouse();
+        const TGraphicControl *underDrag = drag.Active() ? box.ControlAt(pointer.X, pointer.Y) : nullptr;
+        const auto &z = box.ZOrder();
+        const int w = shown.width();
+        const QRect view(QPoint(0, 0), shown.size());
+        // In the view's coordinates.
+        auto rectOf = [&](const TGraphicControl *c) {
+            return QRect(c->Left() - scroll.x(), c->Top() - scroll.y(), c->Width(), c->Height());
+        };
+        std::vector<int> top(static_cast<size_t>(w * shown.height()), -1);
+        for (size_t i = 0; i < z.size(); ++i) {
+            const QRect r = rectOf(z[i]) & view;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::fill_n(top.begin() + y * w + r.left(), r.width(), int(i));
+        }
+        for (size_t i = 0; i < z.size(); ++i) {
+            const TGraphicControl *c = z[i];
+            if (c == dragged)
+                continue; // its focus rectangle is drawn over it
+            const QRect item = rectOf(c);
+            const QRect r = item & view;
+            if (r.isEmpty())
+                continue;
+            const QString who = QStringLiteral("%1 at (%2, %3)").arg(Describe(c)).arg(c->Left()).arg(c->Top());
+            auto line = [&](int y) { return reinterpret_cast<const QRgb *>(shown.constScanLine(y)); };
+            auto mismatch = [&](int x, int y, QRgb want) {
+                return QStringLiteral("(%1, %2) shows %3 instead of %4")
+                    .arg(x - item.left()).arg(y - item.top())
+                    .arg(line(y)[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0')).arg(want & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+            };
+            if (dynamic_cast<const TPaper *>(c)) {
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const bool edge = x == item.left() || x == item.right() || y == item.top() || y == item.bottom();
+                        const QRgb p = line(y)[x] & 0xFFFFFFu;
+                        if (edge && top[size_t(y * w + x)] == int(i) && p != 0x000000u && p != 0x0000FFu)
+                            return QStringLiteral("%1: its edge is neither black nor blue: %2").arg(who, mismatch(x, y, 0));
+                    }
+                continue;
+            }
+            const Looks looks = LooksOf(c, underDrag);
+            QString first;
+            bool matched = looks.Any.empty();
+            for (const QImage *look : looks.Any) {
+                bool same = true;
+                for (int y = r.top(); y <= r.bottom() && same; ++y) {
+                    const QRgb *have = line(y);
+                    const QRgb *want = reinterpret_cast<const QRgb *>(look->constScanLine(y - item.top())) - item.left();
+                    const int *over = top.data() + y * w;
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const QRgb p = want[x] & 0xFFFFFFu;
+                        if (over[x] != int(i) || (looks.SeeThrough && p == 0xFFFFFFu) || (have[x] & 0xFFFFFFu) == p)
+                            continue;
+                        same = false;
+                        if (first.isEmpty())
+                            first = mismatch(x, y, p);
+                        break;
+                    }
+                }
+                matched = matched || same;
+            }
+            if (!matched)
+                return QStringLiteral("%1 does not look like a %2: %3").arg(who, looks.What, first);
+        }
+        return {};
+    }
+
     // ---- the invariants ----------------------------------------------------
 
     QString Check()
@@ -527,6 +787,8 @@ private:
     }
 
     BenchFixture &F;
+    // Kept by name; a map keeps its entries in place as it grows.
+    std::map<QString, QImage> Pictures, Watches;
     QTimer Dismiss;
     std::mt19937 Rng;
     qint64 Target;
@@ -565,6 +827,7 @@ private slots:
     void initTestCase()
     {
         PreviousHandler = qInstallMessageHandler(QuietAboutOutsideEvents);
+        QApplication::setStyle(new NoMenuDelays); // before any menu is made
     }
 
     void cleanupTestCase()
@@ -628,10 +891,11 @@ private slots:
                                  .arg(broken)
                                  .arg(session.Done)));
         qInfo("seed %u: %lld events in %.1f s, %.0f events/s (%d rods docked, %d burners attached, "
-              "%d items into the bin, %d burners lit, %d brooms; "
-              "fingerprint %016llx)",
+              "%d items into the bin, %d burners lit, %d brooms, %d commands from the menu (%d on a scrolled "
+              "bench), %d looks at the screen, scrolled up to %d; fingerprint %016llx)",
               seed, static_cast<long long>(session.Done), seconds, session.Done / std::max(seconds, 0.001),
-              session.Docked, session.Attached, session.Binned, session.Lit, session.Broomed,
+              session.Docked, session.Attached, session.Binned, session.Lit, session.Broomed, session.Chosen,
+              session.ChosenScrolled, session.Looked, session.MostScrolled,
               static_cast<unsigned long long>(session.Fingerprint));
         QCOMPARE(session.Done, events);
 

@@ -12,6 +12,7 @@
 #include "platform/timer.h"
 #include "support/bench_fixture.h"
 #include "support/gestures.h"
+#include "support/screen.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -115,8 +116,22 @@ void TestWasteBox::builtWithClosedLid()
     LidReader lid(bin);
     QVERIFY(lid.Valid());
     QCOMPARE(lid.Shown(f), Lid::Closed);
-    // Its white background lets the bench show through.
+    // Its white background lets what lies beneath show through: a paper
+    // pushed under its top-left part.
     QCOMPARE(bin->FBitmap->TransparentColor(), clWhite);
+    auto *paper = f.Add<TPaper>(250, 150);
+    f.Click(Qt::LeftButton, f.At(paper, 10, 10)); // a pressed paper goes beneath all
+    const QImage closed = StripFrame(PictureFile(QStringLiteral("WASTEBOX4")), 2, 1);
+    const QImage sheet = PictureFile(QStringLiteral("PAPER4"));
+    QImage expected(closed.size(), QImage::Format_RGB32);
+    for (int y = 0; y < closed.height(); ++y)
+        for (int x = 0; x < closed.width(); ++x) {
+            const QPoint onSheet = QPoint(440 + x, 223 + y) - QPoint(250, 150);
+            const QRgb beneath = sheet.rect().contains(onSheet) ? sheet.pixel(onSheet) : clWhite;
+            expected.setPixel(x, y, (closed.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu ? beneath : closed.pixel(x, y));
+        }
+    const QImage shown = f.ShownBench().copy(440, 223, 100, 120);
+    QVERIFY2(shown == expected, qPrintable(Differences(shown, expected)));
 }
 
 void TestWasteBox::acceptanceRule_data()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main window as a user meets it: the empty workbench with its bin,
 # the apparatus menu, creating items, the broom, moving the bin and the
-# bin's hint.
+# bin's hint; on a scrolled bench, a new item where the user looks and the
+# broom's new bin in the corner.
 # Usage: e2e_mainwindow.sh PATH-TO-KALORIX
 
 # shellcheck source=lib.sh
@@ -16,6 +17,9 @@ FACE="239 239 239"
 BIN_W=100 BIN_H=120
 BIN_X=476 BIN_Y=223 # bottom-right corner of the 540 x 343 workbench
 BIN_GREEN=3000      # the closed bin shows about 3300 bright green pixels
+BIN_PNG="$E2E_DIR/../../resources/pictures/WASTEBOX4.png"
+CLOCK_PNG="$E2E_DIR/../../resources/pictures/SMALLCLOCK.png"
+[ -f "$BIN_PNG" ] && [ -f "$CLOCK_PNG" ] || e2e_fail "pictures of the program not found"
 
 # --- start: white bench, bin in the corner, strip at the left -------------
 start=$(e2e_shot start)
@@ -135,5 +139,76 @@ ncol=$(e2e_px colours "$hover" "$tx" "$ty" "$tw" "$th" | wc -l)
 [ "$ncol" -ge 3 ] || e2e_fail "the hint window shows no text ($hover)"
 # The bin itself is untouched by the hint outside the hint's box.
 e2e_expect_count "$hover" $NX $NY $BIN_W 40 "$GREEN" 1 $((BIN_W * 40)) "the bin is gone while hovering"
+
+# --- a scrolled bench ------------------------------------------------------
+# The bin dragged past the bottom-right corner of the view, then the wheel
+# turned down and to the right as far as it goes.
+e2e_move 200 40
+sleep 0.3
+e2e_drag 1 $hx $hy 560 330
+SX=$((NX + 560 - hx)) SY=$((NY + 330 - hy)) # where the bin lies, unscrolled, in client coordinates
+e2e_move 200 150
+xdotool click --repeat 40 --delay 10 5
+xdotool click --repeat 40 --delay 10 7
+sleep 0.3
+e2e_move 450 60
+scrolled=$(e2e_shot scrolled)
+e2e_log "scrolled: $scrolled"
+
+# locate SHOT: the client place of the bin, found by its left top (frame 1,
+# columns 0..49, rows 24..53, in view however the bench is scrolled).
+locate() {
+    local at
+    at=$(e2e_px find "$1" $((WX + BENCH_X)) "$WY" 540 343 "$BIN_PNG" 0 24 50 30)
+    [ "$(echo "$at" | wc -l)" -eq 1 ] && [ "$at" != none ] || e2e_fail "the bin is not shown once in $1: $at"
+    read -r lx ly <<<"$at"
+    echo "$((lx - WX)) $((ly - WY - 24))"
+}
+read -r bx by <<<"$(locate "$scrolled")"
+dx=$((SX - bx)) dy=$((SY - by))
+e2e_log "the bench is scrolled by ($dx, $dy)"
+[ "$dx" -gt 0 ] && [ "$dy" -gt 0 ] || e2e_fail "the wheel did not scroll the bench both ways ($scrolled)"
+
+# --- a new stopwatch at the top-left of what the user sees ----------------
+e2e_create $MENU_STOPWATCH
+e2e_move 450 60
+watch=$(e2e_shot scrolled-stopwatch)
+e2e_log "stopwatch made on the scrolled bench: $watch"
+# At client (37, 1): its picture above and below the display and left of
+# it, and the display aqua with digits.
+for part in "0 0 40 10" "0 23 40 17" "0 10 7 13"; do
+    read -r px py pw ph <<<"$part"
+    n=$(e2e_diffat "$watch" $((37 + px)) $((1 + py)) "$CLOCK_PNG" "$px" "$py" "$pw" "$ph")
+    [ "$n" -eq 0 ] || e2e_fail "no stopwatch at the visible top-left: $n pixels of its part ($part) differ ($watch)"
+done
+e2e_expect_count "$watch" 44 11 25 13 "0 255 255" 100 $((25 * 13 - 20)) "the new stopwatch's display is not aqua"
+e2e_expect_count "$watch" 45 12 23 11 "$BLACK" 15 200 "the new stopwatch shows no digits"
+n=$(e2e_diff "$scrolled" "$watch" 77 0 499 343)
+[ "$n" -eq 0 ] || e2e_fail "making the stopwatch changed the bench elsewhere in $n pixels ($watch)"
+
+# Scrolled back, it stays where it was made on the bench.
+e2e_move 200 150
+xdotool click --repeat 40 --delay 10 4
+xdotool click --repeat 40 --delay 10 6
+sleep 0.3
+e2e_move 450 200
+home=$(e2e_shot scrolled-back)
+e2e_log "scrolled back: $home"
+read -r bx by <<<"$(locate "$home")"
+[ "$bx" -eq "$SX" ] && [ "$by" -eq "$SY" ] || e2e_fail "scrolled back, the bin is at ($bx, $by), not ($SX, $SY)"
+n=$(e2e_diffat "$home" $((37 + dx)) $((1 + dy)) "$watch" 37 1 40 40)
+[ "$n" -eq 0 ] || e2e_fail "the stopwatch did not go with the bench: $n pixels differ at client ($((37 + dx)), $((1 + dy))) ($home)"
+
+# --- the broom on a scrolled bench ----------------------------------------
+e2e_move 200 150
+xdotool click --repeat 40 --delay 10 5
+xdotool click --repeat 40 --delay 10 7
+sleep 0.3
+e2e_click "${E2E_BROOM[@]}"
+sleep 0.3
+swept=$(e2e_shot scrolled-cleared)
+e2e_log "after the broom on the scrolled bench: $swept"
+left=$(e2e_diff "$start" "$swept" 36 0 540 343)
+[ "$left" -eq 0 ] || e2e_fail "the new bench differs from the fresh start in $left pixels: no bin flush in the corner? ($swept)"
 
 exit 0

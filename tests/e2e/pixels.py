@@ -18,6 +18,10 @@ as byte strings, so a whole-screen query stays quick on a busy machine.
                                       REF (K from 1) the rectangle of FILE is
                                       closest to, and by how many pixels
   bbox  FILE1 FILE2                -> "X0 Y0 X1 Y1" around the differences, or "none"
+  find  FILE X Y W H REF RX RY RW RH
+                                   -> "X Y" lines: every place in the rectangle of
+                                      FILE where the rectangle of REF shows exactly,
+                                      or "none"
   run   FILE X Y DY R G B          -> how many pixels of that colour follow one
                                       another from (X, Y) in steps of DY rows
   colours FILE X Y W H [N]         -> "R G B COUNT" lines, commonest first (N of them)
@@ -319,6 +323,27 @@ def main(argv):
             else:
                 box = [min(box[0], x0), box[1], max(box[2], x1), y]
         print("none" if box is None else " ".join(map(str, box)))
+    elif cmd == "find":
+        a, ref = Picture(args[0]), Picture(args[5])
+        x, y, w, h = ints(args[1:5])
+        rx, ry, rw, rh = ints(args[6:10])
+        a.check(x, y, w, h)
+        ref.check(rx, ry, rw, rh)
+        want = [ref.row(ry + i, rx, rw) for i in range(rh)]
+        found = []
+        for yy in range(y, y + h - rh + 1):
+            line = a.row(yy, x, w)
+            k = line.find(want[0])
+            while k >= 0:
+                xx = x + k // 3
+                if k % 3 == 0 and xx + rw <= x + w and \
+                        all(a.row(yy + i, xx, rw) == want[i] for i in range(1, rh)):
+                    found.append((xx, yy))
+                k = line.find(want[0], k + 1)
+        for p in found:
+            print(*p)
+        if not found:
+            print("none")
     elif cmd == "run":
         pic = Picture(args[0])
         x, y, dy, *rgb = ints(args[1:7])

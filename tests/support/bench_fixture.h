@@ -11,6 +11,7 @@
 #include "platform/scrollbox.h"
 
 #include <QStringList>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -119,12 +120,29 @@ public:
     Qt::CursorShape Cursor() const;
     void KeyEscape();
 
+    // Chooses a command of the apparatus menu as a user does: a click on the
+    // apparatus button, then on the entry (a label's through its submenu),
+    // or with the keys (Down to it, Right into the submenu, Return).
+    void ChooseFromMenu(const char *name, bool byKeys = false);
+    // The wheel turned over a point of the window, `notches` steps towards
+    // the user (down, or right with `horizontal`); negative: away.
+    void Wheel(QPoint windowPos, int notches, bool horizontal = false);
+    // A click on a part of one of the workbench's scroll bars (the page
+    // areas and arrows step, the slider does nothing).
+    void ClickScrollBar(Qt::Orientation bar, QStyle::SubControl part);
+    // The part of a scroll bar of the workbench at a point of the window
+    // (QStyle::SC_None where there is none).
+    QStyle::SubControl ScrollBarPartAt(QPoint windowPos) const;
+
     // Runs the timers for this many milliseconds of virtual time.
     void Advance(qint64 ms);
     // Lets posted events (repaints, deferred deletions) run.
     static void Settle();
     // What the window shows now.
     QImage Grab();
+    // What the workbench's view shows now, pixel for pixel in its own
+    // coordinates (its top-left is the scrolled content's visible corner).
+    QImage ShownBench();
     // One pixel of an item as shown, in the item's coordinates.
     QRgb ShownPixel(const TGraphicControl *item, int x, int y);
 

@@ -52,6 +52,7 @@ std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
     bool burning = false;
     const std::int64_t now = Timers::NowMs();
     std::map<const TRod *, std::pair<const TTimer *, std::int64_t>> seen;
+    const TGraphicControl *dragged = DragManager::Instance().Source();
 
     if (TScrollBox::All().size() != 1)
         return Str(static_cast<long long>(TScrollBox::All().size())) + " workbenches";
@@ -61,6 +62,11 @@ std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
         const std::string who = ItemKind(c) + " #" + Str(static_cast<long long>(n));
         if (!c->Visible() || c->Parent() != &box)
             return who + " is not shown on the workbench";
+        // The one focus rectangle is the dragged item's, drawn when its drag
+        // began and gone when it ends.
+        if (c->FocusRects().size() != (c == dragged ? 1u : 0u))
+            return who + " shows " + Str(static_cast<long long>(c->FocusRects().size())) + " focus rectangle(s)" +
+                   (c == dragged ? " while it is dragged" : dragged ? " while another item is dragged" : " with no drag going on");
 
         if (dynamic_cast<const TWastesBox *>(c)) {
             ++bins;

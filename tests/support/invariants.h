@@ -2,7 +2,8 @@
 // What must hold of a workbench between any two events, whatever the user
 // did: links agree on both sides, standing rods sit in their slots, timers
 // run exactly where something needs them, temperatures never rise with
-// height, one bin, no sound without a flame, no drag without a button.
+// height, one bin, no sound without a flame, no drag without a button, no
+// focus rectangle but the dragged item's.
 // Free of any toolkit, so that every backend's tests can ask it.
 
 #include <cstdint>

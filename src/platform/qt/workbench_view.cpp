@@ -3,6 +3,7 @@
 #include "platform/control.h"
 #include "platform/scrollbox.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -50,6 +51,10 @@ WorkbenchView::WorkbenchView(QWidget *parent) : QAbstractScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A step of the arrows or the wheel as a scrolling area of the desktop
+    // takes it, not Qt's one pixel.
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
     viewport()->setMouseTracking(true);
     // Everything is drawn here, white included.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -111,6 +116,10 @@ void WorkbenchView::UpdateScrollBars()
         verticalScrollBar()->setPageStep(vp.height());
         horizontalScrollBar()->setRange(0, fits ? 0 : std::max(0, FBox->ItemsRight() - vp.width()));
         verticalScrollBar()->setRange(0, fits ? 0 : std::max(0, FBox->ItemsBottom() - vp.height()));
+        // Qt shows or hides the bars in a queued call; have that done now, so
+        // that the workbench knows at once how much of it is visible (a new
+        // bin goes into the corner the user will see).
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         const QPoint s = ScrollOffset();
         FBox->SetViewport(s.x(), s.y(), viewport()->width(), viewport()->height());
         if (viewport()->size() == vp)
