@@ -42,29 +42,26 @@ const Kalorix = (() => {
     if (lines.shift() !== 'KALORIX-PICTURES 1')
       return;
     let at = end + 2;
-    await Promise.all(lines.map((line) => {
+    const decoded = await Promise.all(lines.map((line) => {
       const [name, size] = line.split(' ');
       const png = bytes.subarray(at, at + Number(size));
       at += Number(size);
-      return decodePicture(name, png);
+      return createImageBitmap(new Blob([png], { type: 'image/png' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+        .then((image) => ({ name, image }), () => null);
     }));
-  }
-
-  async function decodePicture(name, png) {
-    let image;
-    try {
-      image = await createImageBitmap(new Blob([png], { type: 'image/png' }),
-        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    } catch (e) {
-      return;
-    }
+    // Their pixels read through one canvas: a canvas for each costs more
+    // than the decoding.
+    const ok = decoded.filter((d) => d);
     const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
+    c.width = Math.max(1, ...ok.map((d) => d.image.width));
+    c.height = Math.max(1, ...ok.map((d) => d.image.height));
     const ctx = c.getContext('2d', { willReadFrequently: true });
-    ctx.drawImage(image, 0, 0);
-    pictures.set(name, { width: c.width, height: c.height, data: ctx.getImageData(0, 0, c.width, c.height).data });
-    image.close();
+    ctx.globalCompositeOperation = 'copy';
+    for (const { name, image } of ok) {
+      ctx.drawImage(image, 0, 0);
+      pictures.set(name, { width: image.width, height: image.height, data: ctx.getImageData(0, 0, image.width, image.height).data });
+      image.close();
+    }
   }
 
   K.picture = (name) => pictures.get(name) || null;
