@@ -49,16 +49,24 @@ start_program() {
 wakeups() { cat /proc/"$PROG_PID"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 
 # CPU share of one core over the given seconds, in percent, and the wake-ups
-# a second of all the program's threads.
+# a second of all the program's threads; then what the servers that show and
+# sound it spent meanwhile (the X server, and PulseAudio with SOUND=1), for a
+# comparison of the whole stack with a browser's.
 measure() {
-    local t0 t1 w0 w1
+    local t0 t1 w0 w1 x0 x1 p0=0 p1=0
     t0=$(cpu_ticks "$PROG_PID")
     w0=$(wakeups)
+    x0=$(cpu_ticks "$XVFB_PID")
+    [ -n "$PA_PID" ] && p0=$(cpu_ticks "$PA_PID")
     sleep "$1"
     t1=$(cpu_ticks "$PROG_PID")
     w1=$(wakeups)
-    awk -v d=$((t1 - t0)) -v w=$((w1 - w0)) -v s="$1" -v hz="$hz" \
-        'BEGIN { printf "%.2f %% of one core over %d s (%.0f wake-ups a second)", 100 * d / hz / s, s, w / s }'
+    x1=$(cpu_ticks "$XVFB_PID")
+    [ -n "$PA_PID" ] && p1=$(cpu_ticks "$PA_PID")
+    awk -v d=$((t1 - t0)) -v w=$((w1 - w0)) -v x=$((x1 - x0)) -v p=$((p1 - p0)) -v s="$1" -v hz="$hz" -v pa="$PA_PID" \
+        'BEGIN { printf "%.2f %% of one core over %d s (%.0f wake-ups a second); X server %.2f %%", 100 * d / hz / s, s, w / s, 100 * x / hz / s
+                 if (pa != "") printf ", PulseAudio %.2f %%", 100 * p / hz / s
+                 printf "; with them %.2f %%", 100 * (d + x + p) / hz / s }'
 }
 
 start_program

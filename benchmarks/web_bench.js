@@ -6,7 +6,8 @@
 //   node benchmarks/web_bench.js size
 //   node benchmarks/web_bench.js firstpaint [runs]
 //   node benchmarks/web_bench.js cpu [seconds]        HEADED=1 with DISPLAY set: a real window;
-//                                                      SILENT=1: without burn.wav
+//                                                      SILENT=1: without burn.wav; XVFB_PID, PA_PID:
+//                                                      those servers' CPU too (web_cpu_demo.sh)
 //   node benchmarks/web_bench.js cpu-floor [seconds]  the browser alone at the same frame rate
 //   node benchmarks/web_bench.js scene FILE.png       the still scene, for benchmarks/scene_compare.sh
 //   node benchmarks/web_bench.js compare A.png B.png  pixels that differ, the stopwatches' digits aside
@@ -158,14 +159,34 @@ function browserTicks() {
   return kinds;
 }
 
+// The servers that show and sound the page, when a script started them
+// (benchmarks/web_cpu_demo.sh): the X server and PulseAudio.
+function serverTicks() {
+  const out = {};
+  for (const [name, pid] of [['X server', process.env.XVFB_PID], ['PulseAudio', process.env.PA_PID]]) {
+    if (!pid)
+      continue;
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    out[name] = Number(f[11]) + Number(f[12]);
+  }
+  return out;
+}
+
 async function measure(seconds) {
   const hz = 100; // getconf CLK_TCK on Linux
-  const t0 = browserTicks();
+  const t0 = browserTicks(), s0 = serverTicks();
   await sleep(seconds * 1000);
-  const t1 = browserTicks();
+  const t1 = browserTicks(), s1 = serverTicks();
   const share = (k) => (100 * ((t1[k] || 0) - (t0[k] || 0)) / hz / seconds).toFixed(2);
   const parts = Object.keys(t1).filter((k) => k !== 'total').map((k) => `${k} ${share(k)}`);
-  return `${share('total')} % (${parts.join(', ')})`;
+  let line = `${share('total')} % (${parts.join(', ')})`;
+  if (Object.keys(s1).length) {
+    const servers = Object.keys(s1).map((k) => `${k} ${(100 * (s1[k] - s0[k]) / hz / seconds).toFixed(2)} %`);
+    const all = t1.total - t0.total + Object.keys(s1).reduce((a, k) => a + s1[k] - s0[k], 0);
+    line += `; ${servers.join(', ')}; with them ${(100 * all / hz / seconds).toFixed(2)} %`;
+  }
+  return line;
 }
 
 async function cpu(seconds) {
@@ -190,34 +211,44 @@ async function cpu(seconds) {
 
 // The browser's own floor for the same frame rate: a page that does
 // nothing but put six 36 x 120 rectangles on a canvas 20 times a second, as
-// six flames do, and the same with the timer alone.
+// six flames do, at the next animation frame as a canvas of the page is
+// drawn; the same through an OffscreenCanvas as soon as the timer fires, as
+// the page draws its bench; and the timer alone.
 async function cpuFloor(seconds) {
   const browser = await lib.launch({ headed: process.env.HEADED === '1' });
-  try {
-    const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
-    await page.setContent(`<canvas id=c width=540 height=343></canvas><script>
-      const ctx = c.getContext('2d', { alpha: false });
+  const floor = (offscreen) => `<canvas id=c width=540 height=343></canvas><script>
+      const surface = ${offscreen ? 'c.transferControlToOffscreen()' : 'c'};
+      const ctx = surface.getContext('2d', { alpha: false });
       const img = new ImageData(36, 120);
       let k = 0;
+      const draw = () => {
+        ++k;
+        for (let i = 0; i < 6; ++i) {
+          img.data.fill((k * 40 + i) & 255);
+          ctx.putImageData(img, 80 + 45 * i, 170);
+        }
+      };
       window.drawing = true;
       setInterval(() => {
         if (drawing)
-          requestAnimationFrame(() => {
-            ++k;
-            for (let i = 0; i < 6; ++i) {
-              img.data.fill((k * 40 + i) & 255);
-              ctx.putImageData(img, 80 + 45 * i, 170);
-            }
-          });
+          ${offscreen ? 'draw()' : 'requestAnimationFrame(draw)'};
       }, 50);
-    </script>`);
-    await sleep(1000);
-    console.log(`20 frames a second of six rectangles: ${await measure(seconds)} of one core over ${seconds} s`);
-    await page.evaluate(() => {
-      window.drawing = false;
-    });
-    await sleep(500);
-    console.log(`the 50 ms timer alone: ${await measure(seconds)} of one core over ${seconds} s`);
+    </script>`;
+  try {
+    for (const [name, offscreen] of [['a canvas at animation frames', false], ['an OffscreenCanvas', true]]) {
+      const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+      await page.setContent(floor(offscreen));
+      await sleep(1000);
+      console.log(`20 frames a second of six rectangles, ${name}: ${await measure(seconds)} of one core over ${seconds} s`);
+      if (offscreen) {
+        await page.evaluate(() => {
+          window.drawing = false;
+        });
+        await sleep(500);
+        console.log(`the 50 ms timer alone: ${await measure(seconds)} of one core over ${seconds} s`);
+      }
+      await page.close();
+    }
   } finally {
     await browser.close();
   }

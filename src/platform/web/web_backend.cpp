@@ -1,6 +1,8 @@
 #include "web_backend.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <emscripten.h>
 
 // The page's side of each service lives in shell.js, as the global Kalorix.
@@ -15,14 +17,9 @@ EM_JS(int, kalorix_js_picture_size, (const char *name, int *size), {
     HEAP32[(size >> 2) + 1] = p.height;
     return 1;
 });
-// RGBA bytes of the decoded picture into 0xAARRGGBB words, opaque.
-EM_JS(void, kalorix_js_picture_pixels, (const char *name, unsigned *out), {
-    const p = Kalorix.picture(UTF8ToString(name));
-    const rgba = p.data;
-    const words = HEAPU32;
-    let o = out >> 2;
-    for (let i = 0; i < rgba.length; i += 4)
-        words[o++] = (0xFF000000 | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]) >>> 0;
+// The RGBA bytes of the decoded picture, as they are.
+EM_JS(void, kalorix_js_picture_pixels, (const char *name, unsigned char *out), {
+    HEAPU8.set(Kalorix.picture(UTF8ToString(name)).data, out);
 });
 EM_JS(int, kalorix_js_text_measure, (const char *family, int px, int bold, const char *text, int *size), {
     const t = Kalorix.renderText(UTF8ToString(family), px, bold != 0, UTF8ToString(text));
@@ -54,7 +51,14 @@ bool WebBackend::LoadPicture(const std::string &upperName, TImage &out)
     if (!kalorix_js_picture_size(upperName.c_str(), size) || size[0] <= 0 || size[1] <= 0)
         return false;
     out.Reset(size[0], size[1]);
-    kalorix_js_picture_pixels(upperName.c_str(), out.Bits());
+    std::uint32_t *p = out.Bits();
+    kalorix_js_picture_pixels(upperName.c_str(), reinterpret_cast<unsigned char *>(p));
+    // RGBA bytes (a little-endian word 0xAABBGGRR) into 0xAARRGGBB words, opaque.
+    const std::size_t n = static_cast<std::size_t>(size[0]) * size[1];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t v = p[i];
+        p[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    }
     return true;
 }
 

@@ -42,29 +42,26 @@ const Kalorix = (() => {
     if (lines.shift() !== 'KALORIX-PICTURES 1')
       return;
     let at = end + 2;
-    await Promise.all(lines.map((line) => {
+    const decoded = await Promise.all(lines.map((line) => {
       const [name, size] = line.split(' ');
       const png = bytes.subarray(at, at + Number(size));
       at += Number(size);
-      return decodePicture(name, png);
+      return createImageBitmap(new Blob([png], { type: 'image/png' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+        .then((image) => ({ name, image }), () => null);
     }));
-  }
-
-  async function decodePicture(name, png) {
-    let image;
-    try {
-      image = await createImageBitmap(new Blob([png], { type: 'image/png' }),
-        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    } catch (e) {
-      return;
-    }
+    // Their pixels read through one canvas: a canvas for each costs more
+    // than the decoding.
+    const ok = decoded.filter((d) => d);
     const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
+    c.width = Math.max(1, ...ok.map((d) => d.image.width));
+    c.height = Math.max(1, ...ok.map((d) => d.image.height));
     const ctx = c.getContext('2d', { willReadFrequently: true });
-    ctx.drawImage(image, 0, 0);
-    pictures.set(name, { width: c.width, height: c.height, data: ctx.getImageData(0, 0, c.width, c.height).data });
-    image.close();
+    ctx.globalCompositeOperation = 'copy';
+    for (const { name, image } of ok) {
+      ctx.drawImage(image, 0, 0);
+      pictures.set(name, { width: image.width, height: image.height, data: ctx.getImageData(0, 0, image.width, image.height).data });
+      image.close();
+    }
   }
 
   K.picture = (name) => pictures.get(name) || null;
@@ -197,10 +194,10 @@ const Kalorix = (() => {
 
   function audioGraph() {
     if (!audio) {
-      const context = new AudioContext();
-      const analyser = context.createAnalyser();
-      analyser.connect(context.destination);
-      audio = { context, analyser };
+      // A looping burner's hiss needs no short latency: with the browser's
+      // longer buffers for playback its audio threads wake a third as often.
+      const context = new AudioContext({ latencyHint: 'playback' });
+      audio = { context, analyser: null };
     }
     // Browsers let sound start only after a user's gesture; the click that
     // lights a burner is one.
@@ -209,6 +206,10 @@ const Kalorix = (() => {
       audio.context.resume();
     return audio;
   }
+
+  // Where the sound goes: the speakers, through the tests' analyser once
+  // they have asked for it.
+  const output = () => audio.analyser || audio.context.destination;
 
   let idleTimer = 0;
 
@@ -235,7 +236,7 @@ const Kalorix = (() => {
   K.playSound = (name, loop) => {
     stopPlaying();
     const generation = ++soundGeneration;
-    const { context, analyser } = audioGraph();
+    const { context } = audioGraph();
     fetch(name, { cache: 'no-cache' })
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))))
       .then((bytes) => context.decodeAudioData(bytes))
@@ -245,7 +246,7 @@ const Kalorix = (() => {
         const source = context.createBufferSource();
         source.buffer = buffer;
         source.loop = loop;
-        source.connect(analyser);
+        source.connect(output());
         source.start();
         playing = source;
       })
@@ -258,8 +259,21 @@ const Kalorix = (() => {
     ++soundGeneration;
     stopPlaying();
   };
-  // For the tests: what the page sends to the speakers passes through this.
-  K.audioAnalyser = () => (audio ? audio.analyser : null);
+  // For the tests: what the page sends to the speakers passes through this,
+  // made when they first ask (it costs the audio thread work at every buffer).
+  K.audioAnalyser = () => {
+    if (!audio)
+      return null;
+    if (!audio.analyser) {
+      audio.analyser = audio.context.createAnalyser();
+      audio.analyser.connect(audio.context.destination);
+      if (playing) {
+        playing.disconnect();
+        playing.connect(audio.analyser);
+      }
+    }
+    return audio.analyser;
+  };
 
   // ---- message boxes -----------------------------------------------------------
 
@@ -417,19 +431,41 @@ const Kalorix = (() => {
   // -- the workbench
 
   const scroller = () => $('scroller');
-  let canvasCtx = null;
-  let frameAsked = false;
   let held = 0; // buttons the program has been told are down
   let last = { x: NaN, y: NaN };
+
+  // The canvas hands its drawing to an OffscreenCanvas where the browser has
+  // one. Its pictures go to the screen on their own, without a frame of the
+  // whole page: the page's layout, paint and compositor have nothing to do
+  // when the flames move, which costs a browser with software compositing
+  // about a third of its CPU at 20 frames a second. Drawn as soon as the
+  // program's event is over. Elsewhere the canvas is drawn at the next
+  // animation frame.
+  let surface = null; // the canvas, or its offscreen stand-in
+  let canvasCtx = null;
+  let frameAsked = false;
+
+  function benchSurface() {
+    if (!surface) {
+      const canvas = $('canvas');
+      surface = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+    }
+    return surface;
+  }
+
+  function frame() {
+    frameAsked = false;
+    mod._kalorix_frame();
+  }
 
   K.requestFrame = () => {
     if (frameAsked)
       return;
     frameAsked = true;
-    requestAnimationFrame(() => {
-      frameAsked = false;
-      mod._kalorix_frame();
-    });
+    if (benchSurface() !== $('canvas'))
+      queueMicrotask(frame);
+    else
+      requestAnimationFrame(frame);
   };
 
   K.setContentSize = (w, h) => {
@@ -442,12 +478,13 @@ const Kalorix = (() => {
   K.viewport = () => {
     const s = scroller();
     const w = s.clientWidth, h = s.clientHeight;
-    const canvas = $('canvas');
-    if (canvas.width !== w || canvas.height !== h) {
-      canvas.width = w;
-      canvas.height = h;
-      canvas.style.width = `${w}px`;
-      canvas.style.height = `${h}px`;
+    const target = benchSurface();
+    if (target.width !== w || target.height !== h) {
+      target.width = w;
+      target.height = h;
+      const style = $('canvas').style;
+      style.width = `${w}px`;
+      style.height = `${h}px`;
       canvasCtx = null;
     }
     return [Math.round(s.scrollLeft), Math.round(s.scrollTop), w, h];
@@ -455,7 +492,7 @@ const Kalorix = (() => {
 
   K.blit = (rgba, w, h, x, y) => {
     if (!canvasCtx)
-      canvasCtx = $('canvas').getContext('2d', { alpha: false });
+      canvasCtx = benchSurface().getContext('2d', { alpha: false });
     canvasCtx.putImageData(new ImageData(rgba, w, h), x, y);
     if (K.firstPaint === undefined)
       K.firstPaint = performance.now();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# CPU of the page in a class demonstration in Debian's Chromium with a real
+# window on a private X server, counted with the X server's CPU and, with
+# SOUND=1, with a PulseAudio server (null sink) that the browser plays into:
+# the same stack as benchmarks/cpu_demo.sh measures for the desktop.
+#
+#   benchmarks/web_cpu_demo.sh [seconds]
+#
+# Needs the built page (build-web/web, or KALORIX_WEB_DIR) and the browser
+# tests' tools (tests/web: npm ci).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xlib.sh
+. "$here/xlib.sh"
+
+seconds=${1:-60}
+PA_PID=
+cleanup() {
+    stop_pid "$PA_PID"
+    rm -rf "${PA_DIR:-}"
+    stop_x
+}
+trap cleanup EXIT
+
+start_x 1600x1200
+if [ "${SOUND:-0}" = 1 ]; then
+    start_pulse
+    export PA_PID
+fi
+export XVFB_PID
+HEADED=1 node "$here/web_bench.js" cpu "$seconds"
