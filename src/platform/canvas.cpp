@@ -96,6 +96,20 @@ void TCanvas::CopyRect(const TRect &dest, TCanvas &source, const TRect &sourceRe
     if (!img)
         return;
     const TRect clip = Intersect(dest, img->Rect());
+    if (dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height()) {
+        // The usual case, a picture or an item's surface at its own size:
+        // whole rows, with no division per pixel.
+        const int dx = sourceRect.Left - dest.Left, dy = sourceRect.Top - dest.Top;
+        const TRect rows = Intersect(clip, {-dx, -dy, src->Width() - dx, src->Height() - dy});
+        for (int ty = rows.Top; ty < rows.Bottom; ++ty) {
+            const std::uint32_t *from = src->Line(ty + dy);
+            std::uint32_t *to = img->Line(ty);
+            for (int tx = rows.Left; tx < rows.Right; ++tx)
+                to[tx] = from[tx + dx] | 0xFF000000u;
+        }
+        EndDraw(clip);
+        return;
+    }
     for (int ty = clip.Top; ty < clip.Bottom; ++ty) {
         // Nearest source pixel when the sizes differ.
         const int sy = sourceRect.Top + (ty - dest.Top) * sourceRect.Height() / dest.Height();

@@ -78,7 +78,7 @@ public:
         close(FFd);
     }
 
-    pa_sample_spec Spec() const { return {PA_SAMPLE_S16NE, static_cast<uint32_t>(FRate), static_cast<uint8_t>(FChannels)}; }
+    pa_sample_spec SampleFormat() const { return {PA_SAMPLE_S16NE, static_cast<uint32_t>(FRate), static_cast<uint8_t>(FChannels)}; }
     size_t FrameBytes() const { return sizeof(short) * static_cast<size_t>(FChannels); }
 
     // Up to `frames` frames from where the last call ended, going round to
@@ -299,10 +299,10 @@ private:
 
     void StartStream()
     {
-        const pa_sample_spec spec = FSound->Spec();
+        const pa_sample_spec format = FSound->SampleFormat();
         pa_channel_map map;
-        pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
-        FStream = pa_stream_new(FContext, FName.c_str(), &spec, &map);
+        pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
+        FStream = pa_stream_new(FContext, FName.c_str(), &format, &map);
         if (!FStream) {
             FSound.reset();
             return;
@@ -311,9 +311,9 @@ private:
         pa_stream_set_write_callback(FStream, OnWrite, this);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(AheadUs, &spec));
+        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(AheadUs, &format));
         attr.prebuf = static_cast<uint32_t>(-1);
-        attr.minreq = static_cast<uint32_t>(pa_usec_to_bytes(RefillUs, &spec));
+        attr.minreq = static_cast<uint32_t>(pa_usec_to_bytes(RefillUs, &format));
         attr.fragsize = static_cast<uint32_t>(-1);
         if (pa_stream_connect_playback(FStream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
             Silence();

@@ -21,16 +21,16 @@ QIcon PixelIcon(const QString &path)
     return icon;
 }
 
-SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &spec) : QToolButton(parent)
+SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &button) : QToolButton(parent)
 {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
-    setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(spec.Glyph))));
-    setIconSize(QSize(spec.GlyphSize, spec.GlyphSize));
-    setToolTip(QString::fromStdString(spec.Hint));
-    setGeometry(spec.Bounds.Left, spec.Bounds.Top, spec.Bounds.Width(), spec.Bounds.Height());
-    setObjectName(QString::fromStdString(spec.Name));
-    auto click = spec.OnClick;
+    setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
+    setIconSize(QSize(button.GlyphSize, button.GlyphSize));
+    setToolTip(QString::fromStdString(button.Hint));
+    setGeometry(button.Bounds.Left, button.Bounds.Top, button.Bounds.Width(), button.Bounds.Height());
+    setObjectName(QString::fromStdString(button.Name));
+    auto click = button.OnClick;
     connect(this, &QToolButton::clicked, this, [click] {
         if (click)
             click();
@@ -57,10 +57,10 @@ void SpeedButton::paintEvent(QPaintEvent *)
     p.drawPixmap(QRect(at, iconSize()), glyph);
 }
 
-ToolStrip::ToolStrip(QWidget *parent, const TToolStrip &spec) : QFrame(parent), FLines(spec.Lines)
+ToolStrip::ToolStrip(QWidget *parent, const TToolStrip &strip) : QFrame(parent), FLines(strip.Lines)
 {
     setAutoFillBackground(true);
-    for (const TSpeedButton &b : spec.Buttons)
+    for (const TSpeedButton &b : strip.Buttons)
         new SpeedButton(this, b);
 }
 

@@ -23,7 +23,7 @@ class WorkbenchView;
 // scaled, with a raised edge under the pointer and a sunken one when pressed.
 class SpeedButton final : public QToolButton {
 public:
-    SpeedButton(QWidget *parent, const TSpeedButton &spec);
+    SpeedButton(QWidget *parent, const TSpeedButton &button);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -31,7 +31,7 @@ protected:
 
 class ToolStrip final : public QFrame {
 public:
-    ToolStrip(QWidget *parent, const TToolStrip &spec);
+    ToolStrip(QWidget *parent, const TToolStrip &strip);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
