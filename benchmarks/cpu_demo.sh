@@ -26,9 +26,7 @@ PA_PID=
 PROG_PID=
 cleanup() {
     stop_pid "$PROG_PID"
-    stop_pid "$PA_PID"
-    rm -rf "${PA_DIR:-}"
-    stop_x
+    stop_servers
 }
 trap cleanup EXIT
 
@@ -72,28 +70,12 @@ measure() {
 start_program
 echo "fresh start, at rest: $(measure "$rest_seconds")"
 
-# The paper at (100, 10) on the workbench.
-menu $MENU_PAPER
-drag 1 "$(wx 141)" "$(wy 71)" "$(wx 240)" "$(wy 80)"
-# A rod of each material into slots 1..6: each stands at (124 + 45(i - 1), 6).
-i=0
-for m in $MENU_ALUMINIUM $MENU_IRON $MENU_COPPER $MENU_GLASS $MENU_ZINC $MENU_CARBON; do
-    menu "$m"
-    drag 3 "$(wx 6)" "$(wy 101)" "$(wx $((126 + 45 * i)))" "$(wy 80)"
-    i=$((i + 1))
-done
-# A burner under each rod: it goes to (114 + 45(i - 1), 176). Then light it.
-for i in 0 1 2 3 4 5; do
-    menu $MENU_BUNSEN
-    drag 3 "$(wx 19)" "$(wy 41)" "$(wx $((129 + 45 * i)))" "$(wy 66)"
-done
+demonstration_bench
+# Then the burners lit and the stopwatches started.
 for i in 0 1 2 3 4 5; do
     click "$(wx $((126 + 45 * i)))" "$(wy 286)"
 done
-# Two stopwatches at (420, 20) and (420, 80), started.
 for top in 20 80; do
-    menu $MENU_STOPWATCH
-    drag 1 "$(wx 21)" "$(wy 11)" "$(wx 440)" "$(wy $((top + 10)))"
     click "$(wx 439)" "$(wy $((top + 31)))"
 done
 xdotool mousemove 1500 1100 # the pointer out of the way, as in a demonstration

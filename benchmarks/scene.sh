@@ -26,22 +26,7 @@ PROG_PID=$!
 find_window
 sleep 1
 
-menu $MENU_PAPER
-drag 1 "$(wx 105)" "$(wy 71)" "$(wx 204)" "$(wy 80)"
-i=0
-for m in $MENU_ALUMINIUM $MENU_IRON $MENU_COPPER $MENU_GLASS $MENU_ZINC $MENU_CARBON; do
-    menu "$m"
-    drag 3 "$(wx 6)" "$(wy 101)" "$(wx $((126 + 45 * i)))" "$(wy 80)"
-    i=$((i + 1))
-done
-for i in 0 1 2 3 4 5; do
-    menu $MENU_BUNSEN
-    drag 3 "$(wx 19)" "$(wy 41)" "$(wx $((129 + 45 * i)))" "$(wy 66)"
-done
-for top in 20 80; do
-    menu $MENU_STOPWATCH
-    drag 1 "$(wx 21)" "$(wy 11)" "$(wx 440)" "$(wy $((top + 10)))"
-done
+demonstration_bench
 menu $MENU_RULER
 drag 1 "$(wx 15)" "$(wy 100)" "$(wx 34)" "$(wy 259)"
 # The labels' submenu: the fifth entry, then the n-th label.

@@ -15,12 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 seconds=${1:-60}
 PA_PID=
-cleanup() {
-    stop_pid "$PA_PID"
-    rm -rf "${PA_DIR:-}"
-    stop_x
-}
-trap cleanup EXIT
+trap stop_servers EXIT
 
 start_x 1600x1200
 if [ "${SOUND:-0}" = 1 ]; then

@@ -100,8 +100,39 @@ MENU_ALUMINIUM=6 MENU_IRON=7 MENU_COPPER=8 MENU_GLASS=9 MENU_ZINC=10 MENU_CARBON
 wx() { echo $((36 + $1)); }
 wy() { echo $(($1)); }
 
+# The class demonstration's bench, placed with the menu and the mouse: a
+# paper at (100, 10), a rod of each material in slots 1..6 (each stands at
+# (124 + 45(i - 1), 6)), a burner under each at (114 + 45(i - 1), 176), not
+# lit, and two stopwatches at (420, 20) and (420, 80), not started.
+demonstration_bench() {
+    local i m top
+    menu $MENU_PAPER
+    drag 1 "$(wx 141)" "$(wy 71)" "$(wx 240)" "$(wy 80)"
+    i=0
+    for m in $MENU_ALUMINIUM $MENU_IRON $MENU_COPPER $MENU_GLASS $MENU_ZINC $MENU_CARBON; do
+        menu "$m"
+        drag 3 "$(wx 6)" "$(wy 101)" "$(wx $((126 + 45 * i)))" "$(wy 80)"
+        i=$((i + 1))
+    done
+    for i in 0 1 2 3 4 5; do
+        menu $MENU_BUNSEN
+        drag 3 "$(wx 19)" "$(wy 41)" "$(wx $((129 + 45 * i)))" "$(wy 66)"
+    done
+    for top in 20 80; do
+        menu $MENU_STOPWATCH
+        drag 1 "$(wx 21)" "$(wy 11)" "$(wx 440)" "$(wy $((top + 10)))"
+    done
+}
+
 # CPU time of a process in clock ticks (user + system).
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Ends the servers a script started: its PulseAudio, if any, and its X server.
+stop_servers() {
+    stop_pid "${PA_PID:-}"
+    rm -rf "${PA_DIR:-}"
+    stop_x
+}
 
 # A PulseAudio server of our own whose only output is a null sink "nul", on
 # a socket in a new folder (or the one given, for a server in the place of
