@@ -462,10 +462,10 @@ private slots:
     QVERIFY2(server.Start(), "PulseAudio (pulseaudio, pactl) could not be started");                                   \
     qputenv("PULSE_SERVER", server.Address().toLocal8Bit())
 
-void SoundTest::File(const QString &dir, const QString &spec)
+void SoundTest::File(const QString &dir, const QString &fileCase)
 {
-    const bool heard = spec.startsWith(QLatin1String("heard:"));
-    const QString kind = spec.section(QLatin1Char(':'), 1);
+    const bool heard = fileCase.startsWith(QLatin1String("heard:"));
+    const QString kind = fileCase.section(QLatin1Char(':'), 1);
     SERVER(server, dir);
     QVERIFY2(MakeSoundFile(kind, dir), qPrintable(kind));
     Lesson l;

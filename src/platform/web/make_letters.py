@@ -25,8 +25,8 @@ import freetype
 CHARS = [chr(c) for c in range(0x20, 0x7F)] + [chr(c) for c in range(0x0384, 0x03CF) if c not in (0x038B, 0x038D, 0x03A2)]
 
 
-def face_letters(spec):
-    family, px, weight, path = spec.split(":", 3)
+def face_letters(entry):
+    family, px, weight, path = entry.split(":", 3)
     face = freetype.Face(path)
     face.set_pixel_sizes(0, int(px))
     glyphs = {}
@@ -61,7 +61,7 @@ def rounded(x):
 
 def main():
     out = sys.argv[1]
-    letters = {"faces": [face_letters(spec) for spec in sys.argv[2:]]}
+    letters = {"faces": [face_letters(entry) for entry in sys.argv[2:]]}
     with open(out, "w", encoding="utf-8") as f:
         json.dump(letters, f, ensure_ascii=False, separators=(",", ":"))
 
