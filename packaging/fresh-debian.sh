@@ -98,6 +98,14 @@ for f in /etc/apt/apt.conf.d/*; do
     [ -f "$f" ] && grep -q '^[[:space:]]*Acquire::' "$f" && cp "$f" "$rootfs/etc/apt/apt.conf.d/"
 done
 cp /etc/resolv.conf "$rootfs/etc/resolv.conf"
+# And for reaching npm's registry (the browser tests' tools): the certificate
+# authorities this machine added to its trust (taken into the root's bundle
+# when its ca-certificates package is installed) and npm's global settings.
+if [ -d /usr/local/share/ca-certificates ]; then
+    mkdir -p "$rootfs/usr/local/share/ca-certificates"
+    cp -r /usr/local/share/ca-certificates/. "$rootfs/usr/local/share/ca-certificates/"
+fi
+[ -f /etc/npmrc ] && cp /etc/npmrc "$rootfs/etc/npmrc"
 step_done
 
 for m in proc sys dev dev/pts; do
