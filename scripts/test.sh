@@ -44,6 +44,10 @@ step "the program in a web browser"
 emcmake cmake -S "$root" -B "$root/build-web" -DKALORIX_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build-web" -j"$jobs"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+# A node per file (Debian 12's Node.js 18 has no --test-concurrency): every
+# file runs, and any failure fails the step.
 (cd "$root/tests/web" && \
-  KALORIX_WEB_DIR="$root/build-web/web" KALORIX_WEB_OUT="$root/build-web/test-out" \
-  node --test --test-concurrency=1 ./*.test.js)
+  export KALORIX_WEB_DIR="$root/build-web/web" KALORIX_WEB_OUT="$root/build-web/test-out" && \
+  failed=0 && \
+  for f in ./*.test.js; do node --test "$f" || failed=1; done && \
+  exit "$failed")
