@@ -2,7 +2,7 @@
 // the benchmark's first-frame hook watching for the workbench's first paint.
 #include "first_frame.h"
 
-#include "platform/qt/workbench_view.h"
+#include "desktop/workbench_view.h"
 
 namespace {
 const bool Picked = [] {
@@ -14,4 +14,4 @@ const bool Picked = [] {
 }();
 } // namespace
 
-#include "platform/qt/main.cpp"
+#include "desktop/main.cpp"

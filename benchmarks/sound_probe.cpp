@@ -7,7 +7,7 @@
 // play/once/stop print how long the call took; cpu waits and prints the
 // process's CPU share over that time and its wake-ups a second; mem prints
 // the resident and peak memory.
-#include "platform/desktop/audio.h"
+#include "desktop/sound/audio.h"
 
 #include <chrono>
 #include <cstdio>

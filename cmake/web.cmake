@@ -8,7 +8,7 @@ if(NOT EMSCRIPTEN)
 endif()
 
 set(KALORIX_WEB_DIR ${CMAKE_BINARY_DIR}/web)
-set(KALORIX_SHELL ${CMAKE_SOURCE_DIR}/src/platform/web/shell)
+set(KALORIX_SHELL ${CMAKE_SOURCE_DIR}/src/web/shell)
 
 # Native WebAssembly exceptions (every current browser has them): the items
 # catch the timer service's refusal.
@@ -17,10 +17,10 @@ foreach(t kalorix_rules kalorix_core)
 endforeach()
 
 add_executable(kalorix_web
-  src/platform/web/main.cpp
-  src/platform/web/web_backend.cpp
-  src/platform/web/web_form.cpp
-  src/platform/web/bench_state.cpp
+  src/web/main.cpp
+  src/web/web_backend.cpp
+  src/web/web_form.cpp
+  src/web/bench_state.cpp
   tests/support/invariants.cpp
 )
 target_link_libraries(kalorix_web PRIVATE kalorix_core)
@@ -70,17 +70,17 @@ configure_file(${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR}/index.html @ONL
 find_program(KALORIX_PYTHON python3 PATHS /usr/bin REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 file(GLOB KALORIX_WEB_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/pictures/*.png)
 add_custom_command(OUTPUT ${KALORIX_WEB_DIR}/pictures.bin
-  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/platform/web/pack_pictures.py
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/pack_pictures.py
           ${KALORIX_WEB_DIR}/pictures.bin ${KALORIX_WEB_PICTURES}
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pack_pictures.py ${KALORIX_WEB_PICTURES} VERBATIM)
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/pack_pictures.py ${KALORIX_WEB_PICTURES} VERBATIM)
 
 # The letters of TextOut, made from the desktop's fonts as the desktop makes
 # them: the stopwatch's Arial (Liberation Sans Bold) and the default MS Sans
 # Serif (DejaVu Sans), 8 points at 96 dots per inch.
 add_custom_command(OUTPUT ${KALORIX_WEB_DIR}/letters.json
-  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/platform/web/make_letters.py ${KALORIX_WEB_DIR}/letters.json
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_letters.py ${KALORIX_WEB_DIR}/letters.json
           "Arial:11:bold:${KALORIX_FONT_ARIAL}" "MS Sans Serif:11:regular:${KALORIX_FONT_SANS}"
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/make_letters.py ${KALORIX_FONT_ARIAL} ${KALORIX_FONT_SANS} VERBATIM)
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_letters.py ${KALORIX_FONT_ARIAL} ${KALORIX_FONT_SANS} VERBATIM)
 
 file(GLOB KALORIX_WEB_STATIC CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/glyphs/*.png

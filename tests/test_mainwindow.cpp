@@ -26,7 +26,7 @@ using namespace kalorix::test;
 namespace {
 
 const ItemClass MarkerClass{"CopperLabel", 1, Transparency::Opaque, nullptr, "Marker image not loaded",
-                            false, false, false, false, BinRule::Takes};
+                            false, false, false, false, BinRule::Takes, "marker"};
 
 // An item that notes its own end in the sound record, and whether the sound
 // still played then, so that the order of "stop" and destruction can be read

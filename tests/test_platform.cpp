@@ -22,9 +22,9 @@ namespace {
 
 const ItemClass ProbeClass{"CopperLabel", 1, Transparency::Opaque, nullptr, "Probe image not loaded",
                            /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ false,
-                           /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Takes};
+                           /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Takes, "probe"};
 const ItemClass DeafProbeClass{"CopperLabel", 1, Transparency::Opaque, nullptr, "Probe image not loaded",
-                               false, false, /*AnswersRecall*/ false, true, BinRule::Takes};
+                               false, false, /*AnswersRecall*/ false, true, BinRule::Takes, "probe"};
 
 // A bench item that writes down what the platform tells it, and takes drops
 // only when told to.

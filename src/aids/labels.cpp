@@ -8,7 +8,7 @@ constexpr ItemClass LabelItem(const char *resource, const char *message)
 {
     return ItemClass{resource, 1, Transparency::Opaque, nullptr, message,
                      /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ false,
-                     /*AnswersRecall*/ false, /*AcceptsDrops*/ false, BinRule::Takes};
+                     /*AnswersRecall*/ false, /*AcceptsDrops*/ false, BinRule::Takes, "label"};
 }
 
 const ItemClass Rows[] = {

@@ -5,7 +5,7 @@ namespace kalorix {
 namespace {
 const ItemClass RulerClass{"Ruler", 1, Transparency::White, "Χάρακας", "Ruler image not loaded",
                            /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ true,
-                           /*AnswersRecall*/ true, /*AcceptsDrops*/ false, BinRule::Takes};
+                           /*AnswersRecall*/ true, /*AcceptsDrops*/ false, BinRule::Takes, "ruler"};
 } // namespace
 
 TRuler::TRuler(TScrollBox *Owner) : BenchItem(Owner, RulerClass) {}

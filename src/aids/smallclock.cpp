@@ -10,7 +10,7 @@ namespace kalorix {
 namespace {
 const ItemClass SmallClockClass{"SmallClock", 3, Transparency::BottomLeft, nullptr, "SmallClock image not loaded",
                                 /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ false,
-                                /*AnswersRecall*/ false, /*AcceptsDrops*/ true, BinRule::Takes};
+                                /*AnswersRecall*/ false, /*AcceptsDrops*/ true, BinRule::Takes, "stopwatch"};
 constexpr double MSecsPerDay = 86400000.0;
 } // namespace
 
@@ -32,6 +32,11 @@ std::string FormatMinutesSeconds(TDateTime t)
 }
 
 TSmallClock::TSmallClock(TScrollBox *Owner) : BenchItem(Owner, SmallClockClass) {}
+
+std::vector<TItemFact> TSmallClock::Facts() const
+{
+    return {{"state", std::string(FRunning ? "running" : FStopped ? "stopped" : "ready")}};
+}
 
 void TSmallClock::StartTimer()
 {

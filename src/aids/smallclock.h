@@ -23,6 +23,7 @@ std::string FormatMinutesSeconds(TDateTime t);
 class TSmallClock final : public BenchItem {
 public:
     explicit TSmallClock(TScrollBox *Owner);
+    std::vector<TItemFact> Facts() const override;
 
     static constexpr int TickInterval = 100;
 

@@ -9,11 +9,16 @@ namespace kalorix {
 namespace {
 const ItemClass BunsenClass{"BUNSEN", 4, Transparency::White, nullptr, "Bunsen image not loaded",
                             /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ true,
-                            /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree};
+                            /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree, "burner"};
 const char *const BurnSound = "burn.wav";
 } // namespace
 
 TBunsen::TBunsen(TScrollBox *Owner) : BenchItem(Owner, BunsenClass) {}
+
+std::vector<TItemFact> TBunsen::Facts() const
+{
+    return {{"lit", FLit}, {"rod", static_cast<const TGraphicControl *>(FRod)}};
+}
 
 TBunsen::~TBunsen()
 {

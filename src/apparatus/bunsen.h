@@ -30,6 +30,7 @@ public:
 
     void WMUser(TMessage &Message) override;
     bool Linked() const override { return FRod != nullptr; }
+    std::vector<TItemFact> Facts() const override;
 
 protected:
     bool LeftPressTaken(int X, int Y) override;

@@ -8,7 +8,7 @@ namespace kalorix {
 namespace {
 const ItemClass PaperClass{"PAPER4", 1, Transparency::Opaque, "Θερμοσκοπικό χαρτί", "Paper image not loaded",
                            /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ true,
-                           /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Takes};
+                           /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Takes, "paper"};
 
 void Shift(TGraphicControl *c, int dx, int dy)
 {

@@ -13,7 +13,7 @@ constexpr ItemClass RodItem(const char *resource, const char *hint, const char *
 {
     return ItemClass{resource, 1, Transparency::Opaque, hint, message,
                      /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ false,
-                     /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree};
+                     /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree, "rod"};
 }
 
 const RodMaterial Rows[] = {
@@ -38,6 +38,17 @@ TRod::TRod(TScrollBox *Owner, Material m)
 }
 
 TRod::~TRod() = default;
+
+std::vector<TItemFact> TRod::Facts() const
+{
+    static const char *const Words[] = {"copper", "iron", "glass", "aluminium", "graphite", "zinc"};
+    return {{"material", std::string(Words[static_cast<int>(FKind)])},
+            {"slot", FSlot},
+            {"paper", static_cast<const TGraphicControl *>(FPaper)},
+            {"burner", static_cast<const TGraphicControl *>(FBunsen)},
+            {"front", FFront},
+            {"heated", FHeated}};
+}
 
 void TRod::SetHeated(bool Value)
 {

@@ -46,6 +46,7 @@ public:
     void DoDragDrop(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y) override;
     void WMUser(TMessage &Message) override;
     bool Linked() const override { return FPaper != nullptr; }
+    std::vector<TItemFact> Facts() const override;
 
 protected:
     bool LeftPressTaken(int X, int Y) override;

@@ -9,6 +9,9 @@
 #include "platform/control.h"
 
 #include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace kalorix {
 
@@ -38,6 +41,14 @@ struct ItemClass {
     bool AnswersRecall;        // has a handler for the recall message
     bool AcceptsDrops;         // has a drop handler
     BinRule Bin;
+    const char *Kind;          // what the item is, in a word: "rod", "paper", "bin" ...
+};
+
+// One thing an item tells about its state or its links, for a description of
+// the bench (the page's tests read the bench through it).
+struct TItemFact {
+    const char *Name;
+    std::variant<bool, int, std::string, const TGraphicControl *> Value;
 };
 
 class BenchItem : public TGraphicControl {
@@ -48,6 +59,8 @@ public:
     const ItemClass &Class() const { return FClass; }
     // Whether another item holds a link to this one.
     virtual bool Linked() const { return false; }
+    // Its state and its links beyond place and size.
+    virtual std::vector<TItemFact> Facts() const { return {}; }
     void Paint() override;
 
     std::unique_ptr<TBitmap> FBitmap;

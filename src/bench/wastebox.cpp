@@ -7,7 +7,7 @@ namespace {
 const ItemClass WasteBoxClass{"WASTEBOX4", 2, Transparency::BottomLeft, "Κάδος απορριμάτων",
                               "WasteBox image not loaded",
                               /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ false,
-                              /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Refuses};
+                              /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Refuses, "bin"};
 } // namespace
 
 TWastesBox::TWastesBox(TScrollBox *Owner) : BenchItem(Owner, WasteBoxClass) {}

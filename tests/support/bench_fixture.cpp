@@ -2,7 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
-#include "platform/qt/qt_backend.h"
+#include "desktop/qt_backend.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
 

@@ -6,8 +6,8 @@
 #include "app/kalorixform.h"
 #include "bench/wastebox.h"
 #include "platform/control.h"
-#include "platform/qt/form_window.h"
-#include "platform/qt/workbench_view.h"
+#include "desktop/form_window.h"
+#include "desktop/workbench_view.h"
 #include "platform/scrollbox.h"
 
 #include <QStringList>

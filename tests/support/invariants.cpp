@@ -1,7 +1,5 @@
 #include "invariants.h"
 
-#include "aids/labels.h"
-#include "aids/ruler.h"
 #include "aids/smallclock.h"
 #include "apparatus/bunsen.h"
 #include "apparatus/paper.h"
@@ -18,21 +16,8 @@ namespace kalorix::test {
 
 std::string ItemKind(const TGraphicControl *c)
 {
-    if (dynamic_cast<const TWastesBox *>(c))
-        return "bin";
-    if (dynamic_cast<const TPaper *>(c))
-        return "paper";
-    if (dynamic_cast<const TBunsen *>(c))
-        return "burner";
-    if (dynamic_cast<const TSmallClock *>(c))
-        return "stopwatch";
-    if (dynamic_cast<const TRuler *>(c))
-        return "ruler";
-    if (dynamic_cast<const TMaterialLabel *>(c))
-        return "label";
-    if (dynamic_cast<const TRod *>(c))
-        return "rod";
-    return "?";
+    const auto *item = dynamic_cast<const BenchItem *>(c);
+    return item ? item->Class().Kind : "?";
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The program on Qt: the application, the backend, and the main window.
 #include "app/kalorixform.h"
-#include "platform/qt/form_window.h"
-#include "platform/qt/qt_backend.h"
+#include "desktop/form_window.h"
+#include "desktop/qt_backend.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "qt_backend.h"
 
-#include "platform/desktop/audio.h"
+#include "desktop/sound/audio.h"
 #include "platform/dragdrop.h"
 #include "platform/timer.h"
 
