@@ -2,16 +2,22 @@
 
 #include "app/kalorixform.h"
 #include "platform/backend.h"
+#include "qt_backend.h"
 #include "workbench_view.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+#include <optional>
 
 namespace kalorix::qt {
 
-QIcon PixelIcon(const QString &path)
+namespace {
+
+QIcon LoadPixelIcon(const QString &path)
 {
-    const QPixmap base(path);
+    const QPixmap base = QPixmap::fromImage(ReadPng(path));
     QIcon icon(base);
     for (int factor : {2, 3, 4}) {
         QPixmap scaled = base.scaled(base.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -19,6 +25,61 @@ QIcon PixelIcon(const QString &path)
         icon.addPixmap(scaled);
     }
     return icon;
+}
+
+// Decoding fourteen pictures and scaling each three times held up the
+// window's first map; an icon is now read the first time it is drawn or
+// asked about, and from then on answers exactly as the loaded icon does.
+class LazyPixelIconEngine final : public QIconEngine {
+public:
+    explicit LazyPixelIconEngine(QString path) : FPath(std::move(path)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("kalorix-pixel"); }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new LazyPixelIconEngine(FPath);
+        copy->FIcon = FIcon;
+        return copy;
+    }
+
+private:
+    const QIcon &Icon()
+    {
+        if (!FIcon)
+            FIcon = LoadPixelIcon(FPath);
+        return *FIcon;
+    }
+
+    QString FPath;
+    std::optional<QIcon> FIcon;
+};
+
+} // namespace
+
+QIcon PixelIcon(const QString &path)
+{
+    return QIcon(new LazyPixelIconEngine(path));
 }
 
 SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &button) : QToolButton(parent)
@@ -87,7 +148,6 @@ void ToolStrip::paintEvent(QPaintEvent *)
 FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
 {
     setWindowTitle(QString::fromUtf8(TKalorixForm::Title));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/APP.png")));
     resize(TKalorixForm::ClientWidth, TKalorixForm::ClientHeight);
 
     FStrip = new ToolStrip(this, form.ScrollBoxPanel);
@@ -190,6 +250,9 @@ void FormWindow::showEvent(QShowEvent *e)
     FShown = true;
     LayoutChildren();
     FForm.FormShow();
+    // The icon goes to the window manager once the window is on its way to
+    // the screen: reading it first would only delay the window.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(QPixmap::fromImage(ReadPng(QStringLiteral(":/icons/APP.png")))); });
 }
 
 } // namespace kalorix::qt

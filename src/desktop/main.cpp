@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -13,7 +14,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(kalorix::TKalorixForm::Title));
     QApplication::setApplicationName(QStringLiteral("kalorix"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/APP.png")));
 
     kalorix::qt::QtBackend backend;
     kalorix::SetBackend(&backend);
@@ -23,5 +23,8 @@ int main(int argc, char *argv[])
     const QRect frame = window.frameGeometry();
     window.move(screen.center() - QPoint(frame.width() / 2, frame.height() / 2));
     window.show();
+    // Message boxes take the program's icon; it need not be read before the
+    // main window is shown.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QPixmap::fromImage(kalorix::qt::ReadPng(QStringLiteral(":/icons/APP.png")))); });
     return app.exec();
 }

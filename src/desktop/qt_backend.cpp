@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -64,9 +65,18 @@ void QtBackend::timerEvent(QTimerEvent *e)
     Timers::Wake();
 }
 
+QImage ReadPng(const QString &path)
+{
+    // The format fixed: probing the content loads every image plugin Qt
+    // has, with their libraries, before the first picture at start-up.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 bool QtBackend::LoadPicture(const std::string &upperName, TImage &out)
 {
-    QImage img(QStringLiteral(":/pictures/%1.png").arg(QString::fromStdString(upperName)));
+    QImage img = ReadPng(QStringLiteral(":/pictures/%1.png").arg(QString::fromStdString(upperName)));
     if (img.isNull())
         return false;
     img = img.convertToFormat(QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
 
 namespace kalorix::qt {
@@ -34,5 +35,8 @@ private:
     QBasicTimer FWake;
     bool FCursorSet = false;
 };
+
+// One of the program's PNG pictures, read without probing Qt's image plugins.
+QImage ReadPng(const QString &path);
 
 } // namespace kalorix::qt
