@@ -347,6 +347,8 @@ TEST_CASE("a finger: tap, move at once, hold")
         CHECK(DragManager::Instance().Source() == nullptr);
         CHECK(b.Box()->MouseCapture() == nullptr);
     }
+#if !defined(__EMSCRIPTEN__) || defined(__wasm_exception_handling__)
+    // (A WebAssembly build without exceptions cannot be told there is no timer.)
     SUBCASE("without a timer the hold is recognised at the next move")
     {
         Timers::SetAvailableForTesting(0);
@@ -354,6 +356,7 @@ TEST_CASE("a finger: tap, move at once, hold")
         Timers::SetAvailableForTesting(-1);
         CHECK(rod->FPaper == paper);
     }
+#endif
     SUBCASE("the system taking the touch away cancels the drag")
     {
         b.Box()->TouchDown(1, 6, 31);
