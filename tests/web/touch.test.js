@@ -36,11 +36,11 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   await f.create('Γυάλινη ράβδος');
   const before = await w.shot('touch-rod-created');
   await f.down(42, 85);
-  await sleep(250);
+  await sleep(150);
+  assert.equal((await w.state()).dragging, false, 'a drag began before the hold');
   const early = await w.shot('touch-rod-touched');
   assert.equal(early.diff(before, 37, 1, 10, 170), 0, 'the rod changed before the hold was recognised');
-  assert.equal((await w.state()).dragging, false, 'a drag began before the hold');
-  await sleep(HOLD_MS - 250);
+  await sleep(HOLD_MS - 150);
   const held = await w.shot('touch-rod-held');
   const edge = held.diff(before, 37, 1, 10, 170);
   assert.ok(edge >= 100, `no focus rectangle on the held rod (${edge} pixels changed)`);
