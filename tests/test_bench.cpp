@@ -14,6 +14,7 @@
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "platform/touch.h"
 
 #include <doctest/doctest.h>
 
@@ -113,6 +114,31 @@ struct Bench {
     {
         Press(TMouseButton::mbLeft, c, x, y);
         Box()->MouseUp(TMouseButton::mbLeft, {}, c->Left() + x, c->Top() + y);
+    }
+
+    // The same with a finger (id 1 unless told), on virtual time.
+    void Tap(const TGraphicControl *c, int x, int y)
+    {
+        Box()->TouchDown(1, c->Left() + x, c->Top() + y);
+        Timers::Advance(100);
+        Box()->TouchUp(1, c->Left() + x, c->Top() + y);
+    }
+    // Touches, waits `holdMs`, then moves in steps to a point of another item
+    // and lifts.
+    void FingerDrag(int holdMs, const TGraphicControl *from, int fx, int fy, const TGraphicControl *to, int tx,
+                    int ty, int id = 1)
+    {
+        const int x0 = from->Left() + fx, y0 = from->Top() + fy;
+        const int x1 = to->Left() + tx, y1 = to->Top() + ty;
+        Box()->TouchDown(id, x0, y0);
+        Timers::Advance(holdMs);
+        for (int i = 1; i <= 4; ++i)
+            Box()->TouchMove(id, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+        Box()->TouchUp(id, x1, y1);
+    }
+    void HoldDrag(const TGraphicControl *from, int fx, int fy, const TGraphicControl *to, int tx, int ty)
+    {
+        FingerDrag(TTouchInput::HoldMs, from, fx, fy, to, tx, ty);
     }
 };
 
@@ -214,4 +240,184 @@ TEST_CASE("the bin refuses what is linked and takes what is free")
     b.Drag(TMouseButton::mbRight, paper, 140, 100, bin, 50, 60);
     CHECK(b.Box()->Components().size() == 1);
     CHECK(b.Box()->Components().front() == bin);
+}
+
+TEST_CASE("the whole experiment with one finger")
+{
+    Bench b;
+    TWastesBox *bin = b.Newest<TWastesBox>();
+    b.Form->CMPaperClick();
+    TPaper *paper = b.Newest<TPaper>();
+    // Moved at once: a left-button move, from (6, 6) to (105, 55).
+    b.FingerDrag(0, paper, 5, 5, paper, 104, 54);
+    REQUIRE(paper->Left() == 100);
+    REQUIRE(paper->Top() == 50);
+
+    b.Form->CMCopperClick();
+    TRod *rod = b.Newest<TRod>();
+    // Held, then moved onto slot 1: a right-button drag, which docks it.
+    b.HoldDrag(rod, 5, 30, paper, 10, 70);
+    REQUIRE(rod->FPaper == paper);
+    CHECK(rod->FSlot == 1);
+    CHECK(rod->Left() == 124);
+    CHECK(rod->Top() == 46);
+    CHECK(rod->FocusRects().empty());
+
+    b.Form->CMBunsenClick();
+    TBunsen *burner = b.Newest<TBunsen>();
+    b.HoldDrag(burner, 18, 20, rod, 5, 40);
+    REQUIRE(burner->FRod == rod);
+    CHECK(burner->Left() == 114);
+    CHECK(burner->Top() == 216);
+    b.Tap(burner, 12, 110);
+    REQUIRE(burner->FLit);
+
+    Timers::Advance(248 * 100);
+    CHECK(rod->FFront >= 50);
+    // A tap on the standing rod lifts it: home to (0, 0), the bar on the sheet.
+    b.Tap(rod, 5, 30);
+    const int front = rod->FFront;
+    CHECK(rod->FPaper == nullptr);
+    CHECK(rod->Left() == 0);
+    CHECK(rod->Top() == 0);
+    CHECK(burner->FRod == nullptr);
+    CHECK(paper->FBitmap->Image().Pixel(28, 139 - front) == clBlue);
+    CHECK(paper->FBitmap->Image().Pixel(28, 138 - front) == clSilver);
+
+    // The paper held and moved onto the bin is thrown away.
+    b.HoldDrag(paper, 140, 100, bin, 50, 60);
+    CHECK(b.Box()->Components().size() == 3); // the bin, the rod, the burner
+    CHECK(b.Box()->MouseCapture() == nullptr);
+    CHECK(DragManager::Instance().Source() == nullptr);
+    CHECK(b.Messages.empty());
+}
+
+TEST_CASE("a finger: tap, move at once, hold")
+{
+    Bench b;
+    b.Form->CMPaperClick();
+    TPaper *paper = b.Newest<TPaper>();
+    b.FingerDrag(0, paper, 5, 5, paper, 104, 54);
+    b.Form->CMGlassClick();
+    TRod *rod = b.Newest<TRod>();
+
+    SUBCASE("a tap that rolls a few pixels is a click where it touched")
+    {
+        b.Box()->TouchDown(1, 5, 30);
+        b.Box()->TouchMove(1, 8, 33);
+        b.Box()->TouchUp(1, 9, 34);
+        CHECK(rod->Left() == 1);
+        CHECK(rod->Top() == 1);
+        CHECK(rod->FocusRects().empty());
+        CHECK(b.Box()->MouseCapture() == nullptr);
+    }
+    SUBCASE("moved before the hold time: a left move, which does not dock")
+    {
+        b.FingerDrag(TTouchInput::HoldMs - 1, rod, 5, 30, paper, 10, 70);
+        CHECK(rod->FPaper == nullptr);
+        CHECK(rod->Left() == 100 + 10 - 5);
+        CHECK(rod->Top() == 50 + 70 - 30);
+    }
+    SUBCASE("moving less than 5 pixels is still holding")
+    {
+        b.Box()->TouchDown(1, 6, 31);
+        Timers::Advance(200);
+        b.Box()->TouchMove(1, 10, 27);
+        Timers::Advance(299);
+        CHECK(rod->FocusRects().empty());
+        Timers::Advance(1);
+        // Picked up as soon as the hold is recognised, before any move.
+        CHECK(rod->FocusRects() == std::vector<TRect>{{0, 0, 10, 170}});
+        CHECK(rod->Left() == 1);
+        b.Box()->TouchMove(1, 110, 120);
+        b.Box()->TouchUp(1, 110, 120);
+        CHECK(rod->FPaper == paper);
+        CHECK(rod->FSlot == 1);
+    }
+    SUBCASE("held and lifted without moving: nothing happens")
+    {
+        b.Box()->TouchDown(1, 6, 31);
+        Timers::Advance(TTouchInput::HoldMs);
+        CHECK(rod->FocusRects().size() == 1);
+        b.Box()->TouchMove(1, 9, 34);
+        b.Box()->TouchUp(1, 9, 34);
+        CHECK(rod->FocusRects().empty());
+        CHECK(rod->Left() == 1);
+        CHECK(rod->Top() == 1);
+        CHECK(DragManager::Instance().Source() == nullptr);
+        CHECK(b.Box()->MouseCapture() == nullptr);
+    }
+#if !defined(__EMSCRIPTEN__) || defined(__wasm_exception_handling__)
+    // (A WebAssembly build without exceptions cannot be told there is no timer.)
+    SUBCASE("without a timer the hold is recognised at the next move")
+    {
+        Timers::SetAvailableForTesting(0);
+        b.HoldDrag(rod, 5, 30, paper, 10, 70);
+        Timers::SetAvailableForTesting(-1);
+        CHECK(rod->FPaper == paper);
+    }
+#endif
+    SUBCASE("the system taking the touch away cancels the drag")
+    {
+        b.Box()->TouchDown(1, 6, 31);
+        Timers::Advance(TTouchInput::HoldMs);
+        b.Box()->TouchMove(1, 60, 90);
+        b.Box()->TouchMove(1, 110, 120);
+        b.Box()->TouchCancel(-1);
+        CHECK(rod->FPaper == nullptr);
+        CHECK(rod->FocusRects().empty());
+        CHECK(DragManager::Instance().Source() == nullptr);
+        CHECK(b.Box()->MouseCapture() == nullptr);
+    }
+    CHECK(Timers::Count() == 0);
+}
+
+TEST_CASE("only the first finger drives; the mouse waits for it")
+{
+    Bench b;
+    b.Form->CMPaperClick();
+    TPaper *paper = b.Newest<TPaper>();
+    b.FingerDrag(0, paper, 5, 5, paper, 104, 54);
+    b.Form->CMCopperClick();
+    TRod *rod = b.Newest<TRod>();
+    b.Form->CMBunsenClick();
+    TBunsen *burner = b.Newest<TBunsen>(); // at (1, 1), over the rod
+
+    // The rod picked up by finger 1 from below the burner.
+    b.Box()->TouchDown(1, 5, 150);
+    Timers::Advance(TTouchInput::HoldMs);
+    b.Box()->TouchMove(1, 30, 150);
+    REQUIRE(DragManager::Instance().Active());
+    // A second finger on the burner: it is neither moved, nor lit, nor does
+    // its lifting drop the rod; its moves do not steer the drag.
+    b.Box()->TouchDown(2, 13, 111);
+    b.Box()->TouchMove(2, 300, 300);
+    Timers::Advance(TTouchInput::HoldMs);
+    b.Box()->TouchMove(2, 320, 300);
+    b.Box()->TouchUp(2, 320, 300);
+    CHECK(DragManager::Instance().Active());
+    CHECK(burner->Left() == 1);
+    CHECK_FALSE(burner->FLit);
+    // Nor does the mouse meanwhile.
+    b.Box()->MouseMove({}, 400, 20);
+    b.Box()->MouseDown(TMouseButton::mbLeft, {}, 400, 20);
+    b.Box()->MouseUp(TMouseButton::mbLeft, {}, 400, 20);
+    CHECK(DragManager::Instance().Active());
+    b.Box()->TouchMove(1, 110, 120);
+    b.Box()->TouchUp(1, 110, 120);
+    CHECK(rod->FPaper == paper);
+
+    // Once it is lifted the next finger drives again, and the mouse works.
+    b.Tap(burner, 12, 110);
+    CHECK(burner->FLit);
+    b.Click(burner, 12, 110);
+    CHECK_FALSE(burner->FLit);
+
+    // A finger touching while a mouse button is held is not heard.
+    b.Box()->MouseDown(TMouseButton::mbLeft, {}, burner->Left() + 18, burner->Top() + 20);
+    b.Box()->TouchDown(1, burner->Left() + 12, burner->Top() + 110);
+    b.Box()->TouchUp(1, burner->Left() + 12, burner->Top() + 110);
+    b.Box()->MouseUp(TMouseButton::mbLeft, {}, burner->Left() + 18, burner->Top() + 20);
+    CHECK_FALSE(burner->FLit);
+    CHECK(b.Box()->MouseCapture() == nullptr);
 }

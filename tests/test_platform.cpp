@@ -8,10 +8,15 @@
 #include "apparatus/paper.h"
 #include "apparatus/rod.h"
 #include "platform/dragdrop.h"
+#include "platform/touch.h"
 #include "support/bench_fixture.h"
 #include "support/gestures.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <set>
 #include <QScrollBar>
 #include <QTest>
 
@@ -111,6 +116,62 @@ TRect Whole(const TGraphicControl *c)
     return TRect{0, 0, c->Width(), c->Height()};
 }
 
+// A touch screen, as Qt's platform layer reports one.
+QPointingDevice *TouchScreen()
+{
+    static QPointingDevice *device = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    return device;
+}
+
+// Fingers through Qt's touch events, at points of the window. Each event
+// reports the other fingers down as held still, as a touch screen does.
+class Fingers {
+public:
+    explicit Fingers(BenchFixture &f) : FSequence(QTest::touchEvent(f.Window(), TouchScreen(), false)) {}
+
+    void Down(int id, QPoint p)
+    {
+        Others(id);
+        FSequence.press(id, p).commit();
+        FDown.insert(id);
+    }
+    void Move(int id, QPoint p)
+    {
+        Others(id);
+        FSequence.move(id, p).commit();
+    }
+    void Up(int id, QPoint p)
+    {
+        Others(id);
+        FSequence.release(id, p).commit();
+        FDown.erase(id);
+    }
+
+private:
+    void Others(int id)
+    {
+        for (int other : FDown)
+            if (other != id)
+                FSequence.stationary(other);
+    }
+
+    QTest::QTouchEventSequence FSequence;
+    std::set<int> FDown;
+};
+
+// A pen's event as Qt hands it to the workbench, at a point of the window.
+void PenEvent(BenchFixture &f, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    static QPointingDevice *pen =
+        new QPointingDevice(QStringLiteral("pen"), 7, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    QWidget *viewport = f.View()->viewport();
+    const QPointF local = viewport->mapFrom(&f.Win(), p);
+    QTabletEvent e(type, pen, local, viewport->mapToGlobal(local), buttons ? 0.5 : 0.0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                   button, buttons);
+    QApplication::sendEvent(viewport, &e);
+}
+
 } // namespace
 
 class TestPlatform : public QObject {
@@ -150,6 +211,13 @@ private slots:
     // missing pictures
     void missingPicture_data();
     void missingPicture();
+
+    // fingers and pens
+    void touchOnRod_data();
+    void touchOnRod();
+    void tapIsOneClick();
+    void secondFingerIgnored();
+    void penTipIsAFinger();
 };
 
 void TestPlatform::cleanup()
@@ -640,6 +708,124 @@ void TestPlatform::missingPicture()
         QCOMPARE(f.Bin(), bin);
     }
     QCOMPARE(f.Messages, QStringList{message});
+}
+
+
+void TestPlatform::touchOnRod_data()
+{
+    QTest::addColumn<int>("hold");
+    QTest::addColumn<bool>("docked");
+
+    QTest::newRow("moved at once: a left move") << 0 << false;
+    QTest::newRow("moved before half a second: a left move") << TTouchInput::HoldMs - 1 << false;
+    QTest::newRow("held half a second: a right drag, docked") << TTouchInput::HoldMs << true;
+}
+
+void TestPlatform::touchOnRod()
+{
+    QFETCH(int, hold);
+    QFETCH(bool, docked);
+    BenchFixture f;
+    Fingers fingers(f);
+    auto *paper = f.Add<TPaper>(100, 50);
+    auto *rod = f.Add<TCopper>(1, 1);
+    const QPoint from = f.At(rod, 5, 30), to = f.At(paper, 10, 70);
+
+    fingers.Down(1, from);
+    f.Advance(hold);
+    // Picked up as soon as the hold is recognised, before any move.
+    QCOMPARE(rod->FocusRects().size(), docked ? 1u : 0u);
+    for (int i = 1; i <= 4; ++i)
+        fingers.Move(1, from + (to - from) * i / 4);
+    fingers.Up(1, to);
+
+    QCOMPARE(rod->FPaper == paper, docked);
+    // Docked: in slot 1, 24 right of the paper and 4 above it; moved: by
+    // the finger's way, (104, 89).
+    QCOMPARE(Place(rod), docked ? QPoint(124, 46) : QPoint(105, 90));
+    QVERIFY(rod->FocusRects().empty());
+    QVERIFY(f.Box()->MouseCapture() == nullptr);
+    QVERIFY(DragManager::Instance().Source() == nullptr);
+}
+
+void TestPlatform::tapIsOneClick()
+{
+    BenchFixture f;
+    Fingers fingers(f);
+    auto *burner = f.Add<TBunsen>(200, 100);
+    const QPoint at = f.At(burner, 12, 110);
+    // Qt's mouse events made of a touch would switch it a second time.
+    fingers.Down(1, at);
+    fingers.Up(1, at + QPoint(3, -2));
+    f.Settle();
+    QVERIFY(burner->FLit);
+    fingers.Down(1, at);
+    fingers.Up(1, at);
+    f.Settle();
+    QVERIFY(!burner->FLit);
+    QCOMPARE(Place(burner), QPoint(200, 100));
+    // The mouse is heard as before once the finger is up.
+    f.Click(Qt::LeftButton, at);
+    QVERIFY(burner->FLit);
+}
+
+void TestPlatform::secondFingerIgnored()
+{
+    BenchFixture f;
+    Fingers fingers(f);
+    auto *paper = f.Add<TPaper>(100, 50);
+    auto *burner = f.Add<TBunsen>(300, 10);
+    auto *rod = f.Add<TCopper>(1, 1);
+
+    fingers.Down(1, f.At(rod, 5, 30));
+    f.Advance(TTouchInput::HoldMs);
+    fingers.Move(1, f.At(rod, 25, 40));
+    QVERIFY(DragManager::Instance().Active());
+    // A second finger taps the burner's switch, then holds and moves the
+    // paper, and lifts: nothing of it reaches the workbench.
+    fingers.Down(2, f.At(burner, 12, 110));
+    fingers.Up(2, f.At(burner, 12, 110));
+    fingers.Down(2, f.At(paper, 200, 100));
+    f.Advance(TTouchInput::HoldMs);
+    fingers.Move(2, f.At(paper, 150, 60));
+    fingers.Move(2, f.At(paper, 100, 20));
+    fingers.Up(2, f.At(paper, 100, 20));
+    QVERIFY(DragManager::Instance().Active());
+    QVERIFY(!burner->FLit);
+    QCOMPARE(Place(paper), QPoint(100, 50));
+    QCOMPARE(Place(burner), QPoint(300, 10));
+
+    fingers.Move(1, f.At(paper, 10, 70));
+    fingers.Up(1, f.At(paper, 10, 70));
+    QVERIFY(rod->FPaper == paper);
+    QCOMPARE(Place(rod), QPoint(124, 46));
+}
+
+void TestPlatform::penTipIsAFinger()
+{
+    BenchFixture f;
+    auto *paper = f.Add<TPaper>(100, 50);
+    auto *rod = f.Add<TCopper>(1, 1);
+
+    // The tip moved at once moves the rod.
+    QPoint from = f.At(rod, 5, 30);
+    PenEvent(f, QEvent::TabletPress, from, Qt::LeftButton, Qt::LeftButton);
+    PenEvent(f, QEvent::TabletMove, from + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    PenEvent(f, QEvent::TabletRelease, from + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(Place(rod), QPoint(21, 1));
+
+    // Held still, it picks the rod up for a drag into slot 1.
+    from = f.At(rod, 5, 30);
+    const QPoint to = f.At(paper, 10, 70);
+    PenEvent(f, QEvent::TabletPress, from, Qt::LeftButton, Qt::LeftButton);
+    f.Advance(TTouchInput::HoldMs);
+    QCOMPARE(rod->FocusRects().size(), 1u);
+    PenEvent(f, QEvent::TabletMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    PenEvent(f, QEvent::TabletMove, to, Qt::NoButton, Qt::LeftButton);
+    PenEvent(f, QEvent::TabletRelease, to, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(rod->FPaper == paper);
+    QCOMPARE(Place(rod), QPoint(124, 46));
+    QVERIFY(f.Box()->MouseCapture() == nullptr);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -9,7 +9,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTabletEvent>
 #include <QToolTip>
+#include <QTouchEvent>
 
 namespace kalorix::qt {
 
@@ -44,6 +46,16 @@ TShiftState ToShift(const QMouseEvent *e)
     return s;
 }
 
+// Qt makes mouse events of the touches nobody took; the workbench took its
+// own, so such a mouse event would come a second time.
+bool FromTouchScreen(const QMouseEvent *e)
+{
+    return e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+// The pen's tip is told apart from fingers by an id no finger has.
+constexpr int PenId = -2 - 0x7fff;
+
 } // namespace
 
 WorkbenchView::WorkbenchView(QWidget *parent) : QAbstractScrollArea(parent)
@@ -56,6 +68,7 @@ WorkbenchView::WorkbenchView(QWidget *parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     // Everything is drawn here, white included.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
@@ -201,14 +214,97 @@ bool WorkbenchView::viewportEvent(QEvent *e)
     }
     if (FBox && e->type() == QEvent::Leave)
         FBox->MouseLeave();
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (TouchEvent(static_cast<QTouchEvent *>(e)))
+            return true;
+        break;
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        if (TabletEvent(static_cast<QTabletEvent *>(e)))
+            return true;
+        break;
+    default:
+        break;
+    }
     return QAbstractScrollArea::viewportEvent(e);
+}
+
+bool WorkbenchView::TouchEvent(QTouchEvent *e)
+{
+    // A touchpad's fingers move the mouse pointer, which comes on its own.
+    if (!FBox || !e->device() || e->device()->type() != QInputDevice::DeviceType::TouchScreen)
+        return false;
+    e->accept();
+    if (e->type() == QEvent::TouchCancel) {
+        FBox->TouchCancel(-1);
+        return true;
+    }
+    const QPoint s = ScrollOffset();
+    for (const QEventPoint &p : e->points()) {
+        const QPoint c = p.position().toPoint() + s;
+        switch (p.state()) {
+        case QEventPoint::State::Pressed:
+            FBox->TouchDown(p.id(), c.x(), c.y());
+            break;
+        case QEventPoint::State::Updated:
+            FBox->TouchMove(p.id(), c.x(), c.y());
+            break;
+        case QEventPoint::State::Released:
+            FBox->TouchUp(p.id(), c.x(), c.y());
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool WorkbenchView::TabletEvent(QTabletEvent *e)
+{
+    // The tip alone is a finger; with the barrel button held, and while the
+    // pen hovers, Qt's mouse events from it are the pen, as before.
+    if (!FBox)
+        return false;
+    const QPoint c = e->position().toPoint() + ScrollOffset();
+    switch (e->type()) {
+    case QEvent::TabletPress:
+        if (FPenDown) {
+            e->accept(); // the barrel button while the tip drives
+            return true;
+        }
+        if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton)
+            return false;
+        FPenDown = true;
+        FBox->TouchDown(PenId, c.x(), c.y());
+        break;
+    case QEvent::TabletMove:
+        if (!FPenDown)
+            return false;
+        FBox->TouchMove(PenId, c.x(), c.y());
+        break;
+    default:
+        if (!FPenDown)
+            return false;
+        if (e->button() == Qt::LeftButton) {
+            FPenDown = false;
+            FBox->TouchUp(PenId, c.x(), c.y());
+        }
+        break;
+    }
+    e->accept();
+    return true;
 }
 
 void WorkbenchView::mousePressEvent(QMouseEvent *e)
 {
     e->accept();
     TMouseButton b;
-    if (!FBox || !ToButton(e->button(), b))
+    if (!FBox || !ToButton(e->button(), b) || FromTouchScreen(e))
         return;
     const QPoint c = e->position().toPoint() + ScrollOffset();
     FBox->MouseDown(b, ToShift(e), c.x(), c.y());
@@ -223,7 +319,7 @@ void WorkbenchView::mouseDoubleClickEvent(QMouseEvent *e)
 void WorkbenchView::mouseMoveEvent(QMouseEvent *e)
 {
     e->accept();
-    if (!FBox)
+    if (!FBox || FromTouchScreen(e))
         return;
     const QPoint c = e->position().toPoint() + ScrollOffset();
     FBox->MouseMove(ToShift(e), c.x(), c.y());
@@ -233,7 +329,7 @@ void WorkbenchView::mouseReleaseEvent(QMouseEvent *e)
 {
     e->accept();
     TMouseButton b;
-    if (!FBox || !ToButton(e->button(), b))
+    if (!FBox || !ToButton(e->button(), b) || FromTouchScreen(e))
         return;
     const QPoint c = e->position().toPoint() + ScrollOffset();
     FBox->MouseUp(b, ToShift(e), c.x(), c.y());

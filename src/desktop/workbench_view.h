@@ -8,6 +8,9 @@
 
 #include <QAbstractScrollArea>
 
+class QTabletEvent;
+class QTouchEvent;
+
 namespace kalorix {
 class TScrollBox;
 }
@@ -44,10 +47,15 @@ protected:
 private:
     void SyncViewport();
     void UpdateScrollBars();
+    // A touch screen's fingers and a pen's tip go to the workbench's touch
+    // rules; false for what is left to Qt.
+    bool TouchEvent(QTouchEvent *e);
+    bool TabletEvent(QTabletEvent *e);
 
     TScrollBox *FBox = nullptr;
     TImage FFrame;
     bool FUpdatingBars = false;
+    bool FPenDown = false; // the pen's tip is on the workbench as a finger
 };
 
 } // namespace kalorix::qt

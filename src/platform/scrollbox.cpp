@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "control.h"
 #include "dragdrop.h"
+#include "touch.h"
 
 #include <algorithm>
 
@@ -190,6 +191,8 @@ TGraphicControl *TScrollBox::ControlAt(int x, int y) const
 
 void TScrollBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    if (TouchDriving())
+        return;
     TEventScope scope;
     FLastMouse = {x, y};
     FPointerIn = true;
@@ -205,6 +208,8 @@ void TScrollBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 void TScrollBox::MouseMove(TShiftState shift, int x, int y)
 {
+    if (TouchDriving())
+        return;
     TEventScope scope;
     FLastMouse = {x, y};
     FPointerIn = true;
@@ -219,6 +224,8 @@ void TScrollBox::MouseMove(TShiftState shift, int x, int y)
 
 void TScrollBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
+    if (TouchDriving())
+        return;
     TEventScope scope;
     FLastMouse = {x, y};
     TGraphicControl *c = FCapture;
@@ -231,6 +238,43 @@ void TScrollBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     else if (c && !drag.Source() && c->OnMouseUp)
         c->OnMouseUp(c, button, shift, x - c->Left(), y - c->Top());
     UpdateCursor();
+}
+
+bool TScrollBox::TouchDriving() const
+{
+    return FTouch && FTouch->Driving() && !FTouch->Sending();
+}
+
+void TScrollBox::TouchDown(int id, int x, int y)
+{
+    TEventScope scope;
+    if (!FTouch)
+        FTouch = std::make_unique<TTouchInput>(*this);
+    // A finger touching while a mouse button is held is not heard.
+    if (FButtonsDown && !FTouch->Driving())
+        return;
+    FTouch->Down(id, x, y);
+}
+
+void TScrollBox::TouchMove(int id, int x, int y)
+{
+    TEventScope scope;
+    if (FTouch)
+        FTouch->Move(id, x, y);
+}
+
+void TScrollBox::TouchUp(int id, int x, int y)
+{
+    TEventScope scope;
+    if (FTouch)
+        FTouch->Up(id, x, y);
+}
+
+void TScrollBox::TouchCancel(int id)
+{
+    TEventScope scope;
+    if (FTouch)
+        FTouch->Cancel(id);
 }
 
 void TScrollBox::MouseLeave()

@@ -10,12 +10,14 @@
 #include "image.h"
 #include "types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kalorix {
 
 class TGraphicControl;
+class TTouchInput;
 
 class TScrollBox final {
 public:
@@ -57,6 +59,13 @@ public:
     void MouseLeave();
     // Escape, or the pointer taken away: a drag going on is cancelled.
     void CancelDrag();
+    // A finger or a pen's tip (its barrel button is the right button), told
+    // apart by the backend's id: made into the mouse's buttons (touch.h).
+    void TouchDown(int id, int x, int y);
+    void TouchMove(int id, int x, int y);
+    void TouchUp(int id, int x, int y);
+    // The system took the touch away (id < 0: whichever drives).
+    void TouchCancel(int id);
     // Where the last mouse event was, in content coordinates.
     TPoint LastMouse() const { return FLastMouse; }
     // The item that has the pointer while a button is held.
@@ -86,6 +95,8 @@ public:
 private:
     void UpdateCursor();
     void UpdateRange();
+    // A finger drives: the mouse's own input is not heard meanwhile.
+    bool TouchDriving() const;
 
     std::vector<TGraphicControl *> FComponents;
     std::vector<TGraphicControl *> FZOrder;
@@ -100,6 +111,7 @@ private:
     TPoint FLastMouse;
     bool FPointerIn = false;
     TCursor FCursor = crDefault;
+    std::unique_ptr<TTouchInput> FTouch;
 };
 
 } // namespace kalorix

@@ -96,6 +96,30 @@ EMSCRIPTEN_KEEPALIVE void kalorix_mouse(int kind, int button, int shift, int x, 
     }
 }
 
+// A finger or a pen's tip: kind 0 down, 1 move, 2 up, 3 taken away by the
+// browser (id -1: whichever drives); id the pointer's; points in the
+// workbench's content coordinates.
+EMSCRIPTEN_KEEPALIVE void kalorix_touch(int kind, int id, int x, int y)
+{
+    TScrollBox *box = Box();
+    if (!box)
+        return;
+    switch (kind) {
+    case 0:
+        box->TouchDown(id, x, y);
+        break;
+    case 1:
+        box->TouchMove(id, x, y);
+        break;
+    case 2:
+        box->TouchUp(id, x, y);
+        break;
+    default:
+        box->TouchCancel(id);
+        break;
+    }
+}
+
 // Escape, or the pointer taken away.
 EMSCRIPTEN_KEEPALIVE void kalorix_cancel_drag()
 {

@@ -555,10 +555,36 @@ const Kalorix = (() => {
     return { text: h.text, rect: { left: h.left + dx, top: h.top + dy, right: h.right + dx, bottom: h.bottom + dy } };
   }
 
+  // Fingers, and a pen's tip, go to the program's own touch rules, which
+  // make mouse buttons of them (a tap clicks, a touch moved at once moves,
+  // one held still a moment picks the item up as the right button does);
+  // only the first finger counts. A pen's barrel button is the right button
+  // as before, and a pen above the bench is a mouse with no button down.
+  const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2, TOUCH_CANCEL = 3;
+  const touching = new Set(); // pointers down on the bench as touches
+  const isTouchDown = (e) => (e.pointerType === 'touch' || e.pointerType === 'pen') && (e.buttons & 7) === 1;
+
+  function touchTaken(e) {
+    if (touching.delete(e.pointerId))
+      mod._kalorix_touch(TOUCH_CANCEL, e.pointerId, 0, 0);
+    else if (e.pointerType !== 'touch')
+      cancelDrag();
+  }
+
   function wireBench() {
     const s = scroller();
     s.addEventListener('pointerdown', (e) => {
       const p = contentPoint(e);
+      if (isTouchDown(e) || e.pointerType === 'touch') {
+        if (!p.inside || !isTouchDown(e))
+          return;
+        e.preventDefault();
+        hideHint();
+        s.setPointerCapture(e.pointerId);
+        touching.add(e.pointerId);
+        mod._kalorix_touch(TOUCH_DOWN, e.pointerId, p.x, p.y);
+        return;
+      }
       if (!p.inside && !held)
         return; // the scroll bars
       e.preventDefault();
@@ -570,6 +596,12 @@ const Kalorix = (() => {
     });
     s.addEventListener('pointermove', (e) => {
       const p = contentPoint(e);
+      if (touching.has(e.pointerId)) {
+        mod._kalorix_touch(TOUCH_MOVE, e.pointerId, p.x, p.y);
+        return;
+      }
+      if (e.pointerType === 'touch')
+        return;
       if (!held && !(e.buttons & 7) && !p.inside) {
         leave();
         return;
@@ -579,11 +611,17 @@ const Kalorix = (() => {
       if (!held)
         hintRest(e.clientX, e.clientY, benchHint);
     });
-    s.addEventListener('pointerup', (e) => tell(e, contentPoint(e)));
-    s.addEventListener('pointercancel', () => cancelDrag());
-    s.addEventListener('lostpointercapture', () => cancelDrag());
-    s.addEventListener('pointerleave', () => {
-      if (!held)
+    s.addEventListener('pointerup', (e) => {
+      const p = contentPoint(e);
+      if (touching.delete(e.pointerId))
+        mod._kalorix_touch(TOUCH_UP, e.pointerId, p.x, p.y);
+      else if (e.pointerType !== 'touch')
+        tell(e, p);
+    });
+    s.addEventListener('pointercancel', touchTaken);
+    s.addEventListener('lostpointercapture', touchTaken);
+    s.addEventListener('pointerleave', (e) => {
+      if (!held && e.pointerType !== 'touch' && !touching.has(e.pointerId))
         leave();
     });
     s.addEventListener('scroll', () => {
