@@ -86,7 +86,7 @@ void ToolStrip::paintEvent(QPaintEvent *)
 
 FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
 {
-    setWindowTitle(QString::fromUtf8(TKalorixForm::Title));
+    setWindowTitle(QString::fromUtf8(Tr(TKalorixForm::Title)));
     setWindowIcon(QIcon(QStringLiteral(":/icons/APP.png")));
     resize(TKalorixForm::ClientWidth, TKalorixForm::ClientHeight);
 

@@ -1,5 +1,6 @@
 // The program on Qt: the application, the backend, and the main window.
 #include "app/kalorixform.h"
+#include "platform/i18n.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
 
@@ -11,7 +12,9 @@ int main(int argc, char *argv[])
     // Pictures are pixel art: scale them by whole steps so they stay crisp.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kalorix::TKalorixForm::Title));
+    // The language of the desktop's locale, where the program has it.
+    kalorix::SetLanguage(kalorix::ChooseLanguage(kalorix::EnvironmentLanguages()));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kalorix::Tr(kalorix::TKalorixForm::Title)));
     QApplication::setApplicationName(QStringLiteral("kalorix"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/APP.png")));
 
