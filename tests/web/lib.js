@@ -57,7 +57,8 @@ async function launch({ headed = false } = {}) {
 async function open({ route, init, headed } = {}) {
   const server = await serve();
   const browser = await launch({ headed });
-  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1 });
+  // A Greek browser: the page follows the browser's languages.
+  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1, locale: 'el-GR' });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
