@@ -72,7 +72,8 @@ async function hintAt(w, x, y) {
   for (let t = 0; t < 3000; t += 100) {
     const text = await w.page.evaluate(() => {
       const el = document.getElementById('hint');
-      return el.hidden ? null : el.textContent;
+      // A hint cut short shows as something else than its text.
+      return el.hidden ? null : el.scrollWidth > el.clientWidth + 1 ? `cut: ${el.textContent}` : el.textContent;
     });
     if (text)
       return text;

@@ -95,6 +95,11 @@ test('installable, starts offline after one visit, and takes a new version at th
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const elsewhere = [];
+  context.on('request', (r) => {
+    if (!r.url().startsWith(`http://127.0.0.1:${port}/`) && !r.url().startsWith('data:'))
+      elsewhere.push(r.url());
+  });
   t.after(async () => {
     await context.close();
     if (srv.http.listening)
@@ -178,6 +183,7 @@ test('installable, starts offline after one visit, and takes a new version at th
   assert.ok(shot.count(PX + 1, PY + 1, 278, 138, SILVER) > 30000, 'no paper');
   // The policy blocks nothing the page needs. (The drag cursor, still a
   // data: URL in kalorix.css, is the one exception until it is a file.)
+  assert.deepEqual(elsewhere, [], 'something was asked of another address');
   const blocked = errors.filter((e) => !/^Loading the image 'data:image\/svg\+xml,/.test(e));
   assert.deepEqual(blocked, []);
 

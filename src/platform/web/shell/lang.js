@@ -3,7 +3,8 @@
 // lasts as long as the visit keeps that address, else the first of the
 // browser's preferred languages that the program has, else Greek. The
 // catalogues are po/*.po as the build compiled them (catalogues.js). A row of
-// links at the top of the page switches it.
+// links at the top of the page switches it. The page's own texts are written
+// in Greek as KalorixLang.tr('...'), which is how po/update-pot.sh finds them.
 
 const KalorixLang = (() => {
   const catalogues = self.kalorixCatalogues || {};
