@@ -92,11 +92,26 @@ foreach(f ${KALORIX_WEB_STATIC})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${out} DEPENDS ${f} VERBATIM)
   list(APPEND KALORIX_WEB_FILES ${out})
 endforeach()
-foreach(f ${KALORIX_SHELL}/shell.js ${KALORIX_SHELL}/kalorix.css ${CMAKE_SOURCE_DIR}/resources/burn.wav)
+foreach(f ${KALORIX_SHELL}/shell.js ${KALORIX_SHELL}/lang.js ${CMAKE_BINARY_DIR}/catalogues.js ${KALORIX_SHELL}/offline.js ${KALORIX_SHELL}/manifest.webmanifest ${KALORIX_SHELL}/kalorix.css ${CMAKE_SOURCE_DIR}/resources/burn.wav)
   get_filename_component(name ${f} NAME)
   set(out ${KALORIX_WEB_DIR}/${name})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${out} DEPENDS ${f} VERBATIM)
   list(APPEND KALORIX_WEB_FILES ${out})
 endforeach()
+# The installed app's icons, from the program's own.
+set(KALORIX_WEB_ICONS ${KALORIX_WEB_DIR}/icons/app-192.png ${KALORIX_WEB_DIR}/icons/app-512.png
+  ${KALORIX_WEB_DIR}/icons/app-maskable-512.png)
+add_custom_command(OUTPUT ${KALORIX_WEB_ICONS}
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_icons.py
+          ${CMAKE_SOURCE_DIR}/resources/icons/APP.png ${KALORIX_WEB_DIR}/icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_icons.py ${CMAKE_SOURCE_DIR}/resources/icons/APP.png VERBATIM)
+list(APPEND KALORIX_WEB_FILES ${KALORIX_WEB_ICONS})
 add_custom_target(kalorix_web_files ALL DEPENDS ${KALORIX_WEB_FILES})
 add_dependencies(kalorix_web kalorix_web_files)
+
+# Last, the offline copy's service worker, listing every file of the folder
+# under a version that is their digest (rewritten only when one changed).
+add_custom_target(kalorix_web_offline ALL
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_offline.py ${KALORIX_WEB_DIR} ${KALORIX_SHELL}/sw.js
+  VERBATIM)
+add_dependencies(kalorix_web_offline kalorix_web)

@@ -10,6 +10,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  # msgfmt: compiles the translations (po/) at build time.
+  gettext
   qt6-base-dev libgl-dev
   libpulse-dev libsndfile1-dev
   fonts-dejavu-core fonts-liberation

@@ -1,5 +1,8 @@
 #include "labels.h"
 
+#include "platform/i18n.h"
+#include "tag_letters.h"
+
 namespace kalorix {
 
 namespace {
@@ -12,19 +15,53 @@ constexpr ItemClass LabelItem(const char *resource, const char *message)
 }
 
 const ItemClass Rows[] = {
-    LabelItem("CopperLabel", "CopperLabel image not loaded"),
-    LabelItem("IronLabel", "IronLabel image not loaded"),
-    LabelItem("GlassLabel", "GlassLabel image not loaded"),
-    LabelItem("AluminiumLabel", "AluminiumLabel image not loaded"),
-    LabelItem("CarbonLabel", "CarbonLabel image not loaded"),
-    LabelItem("ZincLabel", "ZincLabel image not loaded"),
+    LabelItem("CopperLabel", N_("CopperLabel image not loaded")),
+    LabelItem("IronLabel", N_("IronLabel image not loaded")),
+    LabelItem("GlassLabel", N_("GlassLabel image not loaded")),
+    LabelItem("AluminiumLabel", N_("AluminiumLabel image not loaded")),
+    LabelItem("CarbonLabel", N_("CarbonLabel image not loaded")),
+    LabelItem("ZincLabel", N_("ZincLabel image not loaded")),
 };
+
+// The word each Greek tag shows, as its picture has it.
+const char *const TagWords[] = {"χαλκός", "σίδηρος", "γυαλί", "αργίλιο", "γραφίτη", "ψευδάρ."};
+
+// The word on the tag in the current language (xgettext finds the texts
+// here, with the context that keeps them apart from the menu's names).
+const char *TagWord(LabelKind kind)
+{
+    switch (kind) {
+    case LabelKind::Copper: return Tr("tag", "χαλκός");
+    case LabelKind::Iron: return Tr("tag", "σίδηρος");
+    case LabelKind::Glass: return Tr("tag", "γυαλί");
+    case LabelKind::Aluminium: return Tr("tag", "αργίλιο");
+    case LabelKind::Carbon: return Tr("tag", "γραφίτη");
+    case LabelKind::Zinc: return Tr("tag", "ψευδάρ.");
+    }
+    return "";
+}
 
 } // namespace
 
 TMaterialLabel::TMaterialLabel(TScrollBox *Owner, LabelKind kind)
     : BenchItem(Owner, Rows[static_cast<int>(kind)]), FKind(kind)
 {
+    // Another language's word replaces the Greek one on the yellow field,
+    // centred as the Greek words are. A word the tag's letters cannot write,
+    // or too long for the tag, leaves the Greek tag as it is.
+    const std::string word = TagWord(kind);
+    if (!FBitmap || word == TagWords[static_cast<int>(kind)])
+        return;
+    const int width = TagWordWidth(word);
+    const int w = FBitmap->Width(), h = FBitmap->Height();
+    if (width < 0 || width > w - 4 || h < 17)
+        return;
+    TCanvas &c = FBitmap->Canvas();
+    c.Pen.Color = clYellow;
+    c.Brush.Color = clYellow;
+    c.Rectangle(1, 1, w - 1, h - 1);
+    c.Pen.Color = clBlack;
+    DrawTagWord(c, (w - width) / 2, 9, word);
 }
 
 } // namespace kalorix

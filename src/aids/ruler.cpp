@@ -1,9 +1,11 @@
 #include "ruler.h"
 
+#include "platform/i18n.h"
+
 namespace kalorix {
 
 namespace {
-const ItemClass RulerClass{"Ruler", 1, Transparency::White, "Χάρακας", "Ruler image not loaded",
+const ItemClass RulerClass{"Ruler", 1, Transparency::White, N_("Χάρακας"), N_("Ruler image not loaded"),
                            /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ true,
                            /*AnswersRecall*/ true, /*AcceptsDrops*/ false, BinRule::Takes, "ruler"};
 } // namespace

@@ -1,6 +1,7 @@
 #include "smallclock.h"
 
 #include "platform/dialogs.h"
+#include "platform/i18n.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,7 @@
 namespace kalorix {
 
 namespace {
-const ItemClass SmallClockClass{"SmallClock", 3, Transparency::BottomLeft, nullptr, "SmallClock image not loaded",
+const ItemClass SmallClockClass{"SmallClock", 3, Transparency::BottomLeft, nullptr, N_("SmallClock image not loaded"),
                                 /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ false,
                                 /*AnswersRecall*/ false, /*AcceptsDrops*/ true, BinRule::Takes, "stopwatch"};
 constexpr double MSecsPerDay = 86400000.0;
@@ -45,7 +46,7 @@ void TSmallClock::StartTimer()
     try {
         FTimer = std::make_unique<TTimer>(TickInterval, [this] { ClockTick(); });
     } catch (const ETimerUnavailable &) {
-        ShowMessage("No more Timers");
+        ShowMessage(Tr("No more Timers"));
     }
 }
 

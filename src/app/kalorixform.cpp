@@ -7,6 +7,7 @@
 #include "apparatus/paper.h"
 #include "apparatus/rod.h"
 #include "bench/wastebox.h"
+#include "platform/i18n.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 
@@ -30,8 +31,8 @@ TKalorixForm::TKalorixForm()
 {
     ScrollBoxPanel.Width = StripWidth;
     ScrollBoxPanel.Buttons = {
-        {"CleanSB", Bounds(1, 1, 34, 34), "CLEAN", 34, "Καθάρισμα εργαστηρίου", [this] { CleanSBClick(); }},
-        {"SubstancesSB", Bounds(1, 37, 34, 34), "SUBSTANCES", 32, "Υλικά εργαστηρίου", [this] { SubstancesSBClick(); }},
+        {"CleanSB", Bounds(1, 1, 34, 34), "CLEAN", 34, Tr("Καθάρισμα εργαστηρίου"), [this] { CleanSBClick(); }},
+        {"SubstancesSB", Bounds(1, 37, 34, 34), "SUBSTANCES", 32, Tr("Υλικά εργαστηρίου"), [this] { SubstancesSBClick(); }},
     };
     ScrollBoxPanel.Lines = {35, 71}; // under each button
     BuildMenu();
@@ -47,32 +48,35 @@ TKalorixForm::~TKalorixForm()
 
 void TKalorixForm::BuildMenu()
 {
-    auto item = [](const char *name, const char *caption, const char *icon, std::function<void()> click) {
+    auto item = [](const char *name, const std::string &caption, const char *icon, std::function<void()> click) {
         return TMenuItem{name, caption, icon, std::move(click), {}};
     };
-    TMenuItem labels = item("N2", "Ετικέτες", "LABELS", nullptr);
+    // A label's caption is the material's name between straight quotation
+    // marks, in every language.
+    auto quoted = [](const char *name) { return '"' + std::string(Tr(name)) + '"'; };
+    TMenuItem labels = item("N2", Tr("Ετικέτες"), "LABELS", nullptr);
     labels.Items = {
-        item("AluminiumLab", "\"Αργίλιο\"", "", [this] { AluminiumLabClick(); }),
-        item("IronLab", "\"Σίδηρος\"", "", [this] { IronLabClick(); }),
-        item("CopperLab", "\"Χαλκός\"", "", [this] { CopperLabClick(); }),
-        item("ZincLab", "\"Ψευδάργυρος\"", "", [this] { ZincLabClick(); }),
-        item("GlassLab", "\"Γυαλί\"", "", [this] { GlassLabClick(); }),
-        item("CarbonLab", "\"Γραφίτης\"", "", [this] { CarbonLabClick(); }),
+        item("AluminiumLab", quoted("Αργίλιο"), "", [this] { AluminiumLabClick(); }),
+        item("IronLab", quoted("Σίδηρος"), "", [this] { IronLabClick(); }),
+        item("CopperLab", quoted("Χαλκός"), "", [this] { CopperLabClick(); }),
+        item("ZincLab", quoted("Ψευδάργυρος"), "", [this] { ZincLabClick(); }),
+        item("GlassLab", quoted("Γυαλί"), "", [this] { GlassLabClick(); }),
+        item("CarbonLab", quoted("Γραφίτης"), "", [this] { CarbonLabClick(); }),
     };
     Substancespopup.Name = "Substancespopup";
     Substancespopup.Items = {
-        item("CMPaper", "Θερμοσκοπικό χαρτί", "PAPER", [this] { CMPaperClick(); }),
-        item("CMBunsen", "Λύχνος", "BUNSEN", [this] { CMBunsenClick(); }),
-        item("CMClock", "Χρονόμετρο", "CLOCK", [this] { CMClockClick(); }),
-        item("CMRuler", "Χάρακας", "RULER", [this] { CMRulerClick(); }),
+        item("CMPaper", Tr("Θερμοσκοπικό χαρτί"), "PAPER", [this] { CMPaperClick(); }),
+        item("CMBunsen", Tr("Λύχνος"), "BUNSEN", [this] { CMBunsenClick(); }),
+        item("CMClock", Tr("Χρονόμετρο"), "CLOCK", [this] { CMClockClick(); }),
+        item("CMRuler", Tr("Χάρακας"), "RULER", [this] { CMRulerClick(); }),
         labels,
         item("N1", "-", "", nullptr),
-        item("CMAluminium", "'Ελασμα αργιλίου", "ALUMINIUM", [this] { CMAluminumClick(); }),
-        item("CMIron", "Έλασμα σιδήρου", "IRON", [this] { CMIronClick(); }),
-        item("CMCopper", "Έλασμα χαλκού", "COPPER", [this] { CMCopperClick(); }),
-        item("CMGlass", "Γυάλινη ράβδος", "GLASS", [this] { CMGlassClick(); }),
-        item("CMZinc", "Έλασμα ψευδαργύρου", "ZINC", [this] { CMZincClick(); }),
-        item("CMCarbon", "Ράβδος γραφίτη", "CARBON", [this] { CMCarbonClick(); }),
+        item("CMAluminium", Tr("'Ελασμα αργιλίου"), "ALUMINIUM", [this] { CMAluminumClick(); }),
+        item("CMIron", Tr("Έλασμα σιδήρου"), "IRON", [this] { CMIronClick(); }),
+        item("CMCopper", Tr("Έλασμα χαλκού"), "COPPER", [this] { CMCopperClick(); }),
+        item("CMGlass", Tr("Γυάλινη ράβδος"), "GLASS", [this] { CMGlassClick(); }),
+        item("CMZinc", Tr("Έλασμα ψευδαργύρου"), "ZINC", [this] { CMZincClick(); }),
+        item("CMCarbon", Tr("Ράβδος γραφίτη"), "CARBON", [this] { CMCarbonClick(); }),
     };
 }
 

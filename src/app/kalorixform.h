@@ -6,6 +6,7 @@
 
 #include "childform.h"
 #include "platform/forms.h"
+#include "platform/i18n.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ class TScrollBox;
 
 class TKalorixForm final : public TChildForm {
 public:
-    static constexpr const char *Title = "Θερμική αγωγιμότητα";
+    static constexpr const char *Title = N_("Θερμική αγωγιμότητα"); // shown through Tr
     static constexpr int ClientWidth = 576;
     static constexpr int ClientHeight = 343;
     static constexpr int StripWidth = 36;

@@ -1,13 +1,14 @@
 #include "bunsen.h"
 
 #include "platform/dialogs.h"
+#include "platform/i18n.h"
 #include "platform/sound.h"
 #include "rod.h"
 
 namespace kalorix {
 
 namespace {
-const ItemClass BunsenClass{"BUNSEN", 4, Transparency::White, nullptr, "Bunsen image not loaded",
+const ItemClass BunsenClass{"BUNSEN", 4, Transparency::White, nullptr, N_("Bunsen image not loaded"),
                             /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ true,
                             /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree, "burner"};
 const char *const BurnSound = "burn.wav";
@@ -37,7 +38,7 @@ void TBunsen::SetLit(bool Value)
                 FTimer = std::make_unique<TTimer>(FlameInterval, [this] { FlameTick(); });
                 PlaySound(BurnSound, SND_ASYNC | SND_LOOP);
             } catch (const ETimerUnavailable &) {
-                ShowMessage("No more Timers");
+                ShowMessage(Tr("No more Timers"));
             }
         }
     } else {

@@ -1,12 +1,14 @@
 #include "paper.h"
 
+#include "platform/i18n.h"
+
 #include "bunsen.h"
 #include "rod.h"
 
 namespace kalorix {
 
 namespace {
-const ItemClass PaperClass{"PAPER4", 1, Transparency::Opaque, "Θερμοσκοπικό χαρτί", "Paper image not loaded",
+const ItemClass PaperClass{"PAPER4", 1, Transparency::Opaque, N_("Θερμοσκοπικό χαρτί"), N_("Paper image not loaded"),
                            /*MoveEndsOnAnyButton*/ false, /*SavesHomeOnRightPress*/ true,
                            /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Takes, "paper"};
 

@@ -3,6 +3,7 @@
 #include "bunsen.h"
 #include "paper.h"
 #include "platform/dialogs.h"
+#include "platform/i18n.h"
 #include "rules.h"
 
 namespace kalorix {
@@ -17,12 +18,12 @@ constexpr ItemClass RodItem(const char *resource, const char *hint, const char *
 }
 
 const RodMaterial Rows[] = {
-    {RodItem("Copper4", "Χαλκός", "Copper image not loaded"), FromDecimal<Extended>(HeatingSteps::Copper), false},
-    {RodItem("Iron4", "Σίδηρος", "Iron image not loaded"), FromDecimal<Extended>(HeatingSteps::Iron), false},
-    {RodItem("Glass4", "Γυαλί", "Glass image not loaded"), FromDecimal<Extended>(HeatingSteps::Glass), false},
-    {RodItem("Aluminium", "Αργίλιο", "Aluminium image not loaded"), FromDecimal<Extended>(HeatingSteps::Aluminium), false},
-    {RodItem("Carbon", "Γραφίτης", "Carbon image not loaded"), FromDecimal<Extended>(HeatingSteps::Carbon), false},
-    {RodItem("Zinc", "Ψευδάργυρος", "Zinc image not loaded"), FromDecimal<Extended>(HeatingSteps::Zinc), true},
+    {RodItem("Copper4", N_("Χαλκός"), N_("Copper image not loaded")), FromDecimal<Extended>(HeatingSteps::Copper), false},
+    {RodItem("Iron4", N_("Σίδηρος"), N_("Iron image not loaded")), FromDecimal<Extended>(HeatingSteps::Iron), false},
+    {RodItem("Glass4", N_("Γυαλί"), N_("Glass image not loaded")), FromDecimal<Extended>(HeatingSteps::Glass), false},
+    {RodItem("Aluminium", N_("Αργίλιο"), N_("Aluminium image not loaded")), FromDecimal<Extended>(HeatingSteps::Aluminium), false},
+    {RodItem("Carbon", N_("Γραφίτης"), N_("Carbon image not loaded")), FromDecimal<Extended>(HeatingSteps::Carbon), false},
+    {RodItem("Zinc", N_("Ψευδάργυρος"), N_("Zinc image not loaded")), FromDecimal<Extended>(HeatingSteps::Zinc), true},
 };
 
 } // namespace
@@ -57,7 +58,7 @@ void TRod::SetHeated(bool Value)
         try {
             FTimer = std::make_unique<TTimer>(100, [this] { HeatTick(); });
         } catch (const ETimerUnavailable &) {
-            ShowMessage("No more Timers");
+            ShowMessage(Tr("No more Timers"));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "bench_item.h"
 
 #include "platform/dialogs.h"
+#include "platform/i18n.h"
 #include "platform/scrollbox.h"
 #include "wastebox.h"
 
@@ -26,13 +27,13 @@ BenchItem::BenchItem(TScrollBox *Owner, const ItemClass &Class) : TGraphicContro
         SetHeight(FBitmap->Height());
         SetWidth(FBitmap->Width() / Class.Frames);
     } else {
-        ShowMessage(Class.FailMessage);
+        ShowMessage(Tr(Class.FailMessage));
         FBitmap.reset();
         SetHeight(64);
         SetWidth(64);
     }
     if (Class.Hint) {
-        SetHint(Class.Hint);
+        SetHint(Tr(Class.Hint));
         SetShowHint(true);
     }
     FDragging = false;

@@ -1,11 +1,13 @@
 #include "wastebox.h"
 
+#include "platform/i18n.h"
+
 
 namespace kalorix {
 
 namespace {
-const ItemClass WasteBoxClass{"WASTEBOX4", 2, Transparency::BottomLeft, "Κάδος απορριμάτων",
-                              "WasteBox image not loaded",
+const ItemClass WasteBoxClass{"WASTEBOX4", 2, Transparency::BottomLeft, N_("Κάδος απορριμάτων"),
+                              N_("WasteBox image not loaded"),
                               /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ false,
                               /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::Refuses, "bin"};
 } // namespace

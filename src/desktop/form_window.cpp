@@ -147,7 +147,7 @@ void ToolStrip::paintEvent(QPaintEvent *)
 
 FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
 {
-    setWindowTitle(QString::fromUtf8(TKalorixForm::Title));
+    setWindowTitle(QString::fromUtf8(Tr(TKalorixForm::Title)));
     resize(TKalorixForm::ClientWidth, TKalorixForm::ClientHeight);
 
     FStrip = new ToolStrip(this, form.ScrollBoxPanel);

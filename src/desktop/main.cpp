@@ -2,6 +2,7 @@
 #include "app/kalorixform.h"
 #include "desktop/form_window.h"
 #include "desktop/qt_backend.h"
+#include "platform/i18n.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,7 +13,9 @@ int main(int argc, char *argv[])
     // Pictures are pixel art: scale them by whole steps so they stay crisp.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kalorix::TKalorixForm::Title));
+    // The language of the desktop's locale, where the program has it.
+    kalorix::SetLanguage(kalorix::ChooseLanguage(kalorix::EnvironmentLanguages()));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kalorix::Tr(kalorix::TKalorixForm::Title)));
     QApplication::setApplicationName(QStringLiteral("kalorix"));
 
     kalorix::qt::QtBackend backend;

@@ -7,6 +7,7 @@
 #include "json.h"
 #include "platform/control.h"
 #include "platform/dragdrop.h"
+#include "platform/i18n.h"
 #include "platform/scrollbox.h"
 #include "platform/timer.h"
 #include "web_backend.h"
@@ -43,6 +44,25 @@ TShiftState ToShift(int bits)
 } // namespace
 
 extern "C" {
+
+// The languages the program has, as a JSON list of codes, Greek first.
+EMSCRIPTEN_KEEPALIVE const char *kalorix_languages()
+{
+    static std::string json;
+    json = "[";
+    for (const std::string &code : Languages())
+        json += (json.size() > 1 ? "," : "") + web::JsonString(code);
+    json += "]";
+    return json.c_str();
+}
+
+// The page's language, by its place in that list; before kalorix_start.
+EMSCRIPTEN_KEEPALIVE void kalorix_set_language(int index)
+{
+    const std::vector<std::string> codes = Languages();
+    if (index >= 0 && index < int(codes.size()))
+        SetLanguage(codes[index]);
+}
 
 EMSCRIPTEN_KEEPALIVE void kalorix_start()
 {

@@ -154,7 +154,7 @@ void WebWorkbench::Blit(const TRect &area)
 
 WebForm::WebForm(TKalorixForm &form) : FForm(form)
 {
-    std::string json = "{\"title\":" + JsonString(TKalorixForm::Title);
+    std::string json = "{\"title\":" + JsonString(Tr(TKalorixForm::Title));
     json += ",\"width\":" + std::to_string(TKalorixForm::ClientWidth);
     json += ",\"height\":" + std::to_string(TKalorixForm::ClientHeight);
     const TToolStrip &strip = form.ScrollBoxPanel;

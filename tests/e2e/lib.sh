@@ -124,6 +124,9 @@ e2e_start() {
         cd "$(dirname "$bin")" || exit 1
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
         export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+        # The Greek program whatever the tester's locale (E2E_LANG for another).
+        unset LANGUAGE LC_ALL LC_MESSAGES
+        export LANG=${E2E_LANG:-C.UTF-8}
         exec "$bin"
     ) >"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!

@@ -57,7 +57,11 @@ async function launch({ headed = false } = {}) {
 async function open({ route, init, headed } = {}) {
   const server = await serve();
   const browser = await launch({ headed });
-  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1 });
+  // A Greek browser: the page follows the browser's languages. No service
+  // worker: it would answer from its copy what a test's route means to
+  // change (offline.test.js tests the worker).
+  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1, locale: 'el-GR',
+    serviceWorkers: 'block' });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {

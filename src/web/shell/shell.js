@@ -863,6 +863,8 @@ const Kalorix = (() => {
     K.module = m; // for the benchmarks
     wireBench();
     wireKeys();
+    const languages = JSON.parse(mod.UTF8ToString(mod._kalorix_languages()));
+    mod._kalorix_set_language(languages.indexOf(KalorixLang.code));
     mod._kalorix_start();
     K.started = performance.now();
   }

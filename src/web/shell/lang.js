@@ -1,0 +1,56 @@
+'use strict';
+// The page's language: the one asked for in the address (?lang=en), which
+// lasts as long as the visit keeps that address, else the first of the
+// browser's preferred languages that the program has, else Greek. The
+// catalogues are po/*.po as the build compiled them (catalogues.js). A row of
+// links at the top of the page switches it. The page's own texts are written
+// in Greek as KalorixLang.tr('...'), which is how po/update-pot.sh finds them.
+
+const KalorixLang = (() => {
+  const catalogues = self.kalorixCatalogues || {};
+  const codes = ['el', ...Object.keys(catalogues).sort()];
+
+  // "en-GB" and "en_GB" alike; a catalogue for one country serves the
+  // language's other ones.
+  function choose(preferred) {
+    for (const p of preferred) {
+      const name = String(p || '').replace(/-/g, '_').replace(/[.@].*$/, '');
+      if (!name)
+        continue;
+      const main = name.split('_')[0].toLowerCase();
+      const found = codes.find((c) => c.toLowerCase() === name.toLowerCase()) ||
+        codes.find((c) => c.toLowerCase() === main) ||
+        codes.find((c) => c.split('_')[0].toLowerCase() === main);
+      if (found)
+        return found;
+    }
+    return 'el';
+  }
+
+  const asked = new URLSearchParams(location.search).get('lang');
+  const code = choose([asked, ...(navigator.languages || [navigator.language])]);
+  const texts = catalogues[code] || {};
+  // A text in the page's language; the text itself where its catalogue has none.
+  const tr = (text, context) => texts[context ? `${context}\u0004${text}` : text] || text;
+  const nameOf = (c) => (catalogues[c] && catalogues[c]['language\u0004Ελληνικά']) || (c === 'el' ? 'Ελληνικά' : c);
+
+  document.documentElement.lang = code.replace('_', '-');
+
+  const nav = document.createElement('nav');
+  nav.id = 'languages';
+  for (const c of codes) {
+    const a = document.createElement('a');
+    const url = new URL(location.href);
+    url.searchParams.set('lang', c);
+    a.href = url.search;
+    a.hreflang = c.replace('_', '-');
+    a.lang = a.hreflang;
+    a.textContent = nameOf(c);
+    if (c === code)
+      a.setAttribute('aria-current', 'true');
+    nav.append(a);
+  }
+  document.body.append(nav);
+
+  return { code, codes, tr, choose };
+})();

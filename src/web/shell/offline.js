@@ -1,0 +1,11 @@
+'use strict';
+// After the first visit the page starts without the network, from the copy
+// its service worker keeps (sw.js). It is registered once the page has
+// loaded, so as not to compete with the program's own start; the browser
+// fetches sw.js past its HTTP cache at every visit to see whether the
+// server has a new version.
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {});
+  });
+}
