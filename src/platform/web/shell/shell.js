@@ -398,10 +398,9 @@ const Kalorix = (() => {
 
   // The window fills the browser's viewport, and each of the program's pixels
   // is a square of a whole number of device pixels (the zoom), the same
-  // number everywhere: the page is zoomed by zoom / devicePixelRatio, so that
-  // within it one CSS pixel is one pixel of the program, and the bench's
-  // canvas, sized in the program's pixels, is scaled by a whole number and
-  // drawn pixelated. The zoom chosen by itself makes the desktop's window
+  // number everywhere: the window is laid out in the program's pixels and
+  // scaled by zoom / devicePixelRatio, so that the bench's canvas, sized in
+  // the program's pixels, is scaled by a whole number and drawn pixelated. The zoom chosen by itself makes the desktop's window
   // (576 x 343) fit, so that a projector or whiteboard shows the bench big,
   // and is never less than the browser's zoom asks (rounded); the control
   // at the foot of the strip changes it, and the address keeps the choice
@@ -427,8 +426,12 @@ const Kalorix = (() => {
     const z = screenZooms();
     view.zoom = view.chosen ? Math.min(Math.max(1, view.chosen), z.most) : z.fit;
     view.unit = view.zoom / z.dpr;
-    document.body.style.zoom = String(view.unit);
     const app = $('app');
+    // Scaled as a whole once laid out: the layout stays on whole pixels of
+    // the program, which a zoom of the layout would round to CSS pixels.
+    app.style.transform = view.unit === 1 ? '' : `scale(${view.unit})`;
+    for (const el of [$('hint'), $('message')])
+      el.style.zoom = String(view.unit);
     app.style.width = `${Math.max(form.strip.width, Math.floor(z.w / view.zoom + 0.01))}px`;
     app.style.height = `${Math.max(1, Math.floor(z.h / view.zoom + 0.01))}px`;
     const zoom = $('zoom');
@@ -843,7 +846,7 @@ const Kalorix = (() => {
       closeMenus();
     });
     catcher.addEventListener('contextmenu', (e) => e.preventDefault());
-    document.body.append(catcher);
+    $('app').append(catcher); // under the menus, which lie in the window
     showMenu(el, x, y);
   };
 
