@@ -742,7 +742,12 @@ const Kalorix = (() => {
         row.kalorixSubmenu = buildMenu(item);
       }
       row.kalorixCommand = item.cmd;
-      row.addEventListener('pointerenter', () => activate(el, row, true));
+      row.addEventListener('pointerenter', (e) => {
+        if (headingForSubmenu(el, row, e))
+          aimAt(el, row);
+        else
+          activate(el, row, true);
+      });
       row.addEventListener('pointerup', (e) => {
         if (e.button === 0 || e.button === 2)
           choose(row);
@@ -755,6 +760,12 @@ const Kalorix = (() => {
       el.kalorixItems.push(row);
       el.append(row);
     }
+    el.addEventListener('pointermove', (e) => {
+      if (aim.row && aim.row.parentElement === el && !headingForSubmenu(el, aim.row, e))
+        activate(el, aim.row, true); // it stopped heading there
+      aim.x = e.clientX;
+      aim.y = e.clientY;
+    });
     el.addEventListener('pointerleave', () => {
       // Leaving a menu keeps only the item whose submenu is open lit.
       const active = el.querySelector('.item.active');
@@ -768,7 +779,37 @@ const Kalorix = (() => {
 
   let submenuTimer = 0;
 
+  // A submenu stays open while the pointer heads for it across the rows
+  // below or above its item, as desktop menus keep it: a row crossed on the
+  // way is lit only when the pointer turns away or rests there a moment.
+  const AIM_GRACE = 300;
+  const aim = { x: NaN, y: NaN, row: null, timer: 0 };
+
+  function headingForSubmenu(menu, row, e) {
+    const sub = openMenus[openMenus.indexOf(menu) + 1];
+    if (!sub || row.kalorixSubmenu === sub)
+      return false;
+    const r = sub.getBoundingClientRect();
+    const dx = e.clientX - aim.x, dy = e.clientY - aim.y;
+    if (!(dx > 0))
+      return false;
+    // Where the line of the last move meets the submenu's near edge.
+    const y = e.clientY + dy * (r.left - e.clientX) / dx;
+    return y >= r.top && y <= r.bottom;
+  }
+
+  function aimAt(menu, row) {
+    clearTimeout(aim.timer);
+    aim.row = row;
+    aim.timer = setTimeout(() => {
+      if (aim.row === row && row.matches(':hover'))
+        activate(menu, row, true);
+    }, AIM_GRACE);
+  }
+
   function activate(menu, row, byPointer) {
+    clearTimeout(aim.timer);
+    aim.row = null;
     for (const r of menu.kalorixItems)
       r.classList.toggle('active', r === row);
     clearTimeout(submenuTimer);
@@ -811,6 +852,8 @@ const Kalorix = (() => {
       openMenus.pop().remove();
     if (!openMenus.length) {
       clearTimeout(submenuTimer);
+      clearTimeout(aim.timer);
+      aim.row = null;
       const catcher = $('menu-catcher');
       if (catcher)
         catcher.remove();
