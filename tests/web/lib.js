@@ -24,7 +24,7 @@ const HOOKS = '/test-hooks.js';
 // A plain static server on a free loopback port, as any web server would
 // serve the folder, under CSP. The page it serves loads the tests' hooks
 // (hooks.js); `files` answers some paths otherwise: null for 404, or
-// { type, body }.
+// { type, body, delay (ms) }.
 function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -34,7 +34,7 @@ function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
       if (!f)
         res.writeHead(404).end();
       else
-        res.writeHead(200, { 'Content-Type': f.type, ...headers }).end(f.body);
+        setTimeout(() => res.writeHead(200, { 'Content-Type': f.type, ...headers }).end(f.body), f.delay || 0);
       return;
     }
     if (url.pathname === HOOKS) {
