@@ -80,19 +80,20 @@ function runs(pic, x, y0, y1) {
 
 test('the window fills the viewport; a projector shows the bench big; a phone scrolls the bench, not the page', async (t) => {
   const SCREENS = [
-    { width: 360, height: 640, zoom: 1, scroll: true },
-    { width: 1920, height: 1080, zoom: 3, control: true },
-    { width: 2560, height: 1440, zoom: 4 },
+    { width: 360, height: 640, dpr: 3, zoom: 3, scroll: true }, // a phone
+    { width: 1920, height: 1080, dpr: 1, zoom: 3, control: true },
+    { width: 2560, height: 1440, dpr: 1, zoom: 4 },
   ];
   for (const s of SCREENS) {
     await t.test(`${s.width} x ${s.height}`, async () => {
-      const w = await open({ viewport: { width: s.width, height: s.height } });
+      const w = await open({ viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.dpr });
       try {
         const name = `screen-${s.width}x${s.height}`;
-        const zoom = await zoomShown(w, 1);
+        const zoom = await zoomShown(w, s.dpr);
         assert.equal(zoom.text, `${s.zoom}×`);
-        const W = Math.floor(s.width / s.zoom), H = Math.floor(s.height / s.zoom); // the window in the program's pixels
-        assert.deepEqual([w.app.x, w.app.y, w.app.width, w.app.height], [0, 0, W * s.zoom, H * s.zoom], 'the window does not fill the viewport');
+        const unit = s.zoom / s.dpr; // CSS pixels of a pixel of the program
+        const W = Math.floor(s.width / unit), H = Math.floor(s.height / unit); // the window in the program's pixels
+        assert.deepEqual([w.app.x, w.app.y, w.app.width, w.app.height], [0, 0, W * unit, H * unit], 'the window does not fill the viewport');
         const bin = await item(w, 'bin');
         assert.deepEqual([bin.left + bin.width, bin.top + bin.height], [W - STRIP, H], 'the bin is not in the bench\'s bottom-right corner');
         const shot = await screen(w, name);
@@ -120,7 +121,7 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
           });
           assert.ok(scrolled.range > 0 && scrolled.bench === scrolled.range, `the bench did not scroll to its end (${scrolled.bench} of ${scrolled.range})`);
           assert.deepEqual(scrolled.page, [0, 0, 0], 'the page scrolled');
-          const after = await w.shot(`${name}-scrolled`);
+          const after = programPixels(await screen(w, `${name}-scrolled`), s.zoom);
           assert.deepEqual([after.pixel(0, 100), after.pixel(35, 100), after.pixel(10, 71)], [WHITE, DARK, DARK], 'the strip left the view');
           const paper = await item(w, 'paper');
           assert.deepEqual(after.pixel(STRIP + paper.left + paper.width - 1 - scrolled.bench, paper.top + 20), BLACK, 'the paper\'s right edge is not where the bench scrolled to');

@@ -400,8 +400,9 @@ const Kalorix = (() => {
   // is a square of a whole number of device pixels (the zoom), the same
   // number everywhere: the window is laid out in the program's pixels and
   // scaled by zoom / devicePixelRatio, so that the bench's canvas, sized in
-  // the program's pixels, is scaled by a whole number and drawn pixelated. The zoom chosen by itself makes the desktop's window
-  // (576 x 343) fit, so that a projector or whiteboard shows the bench big,
+  // the program's pixels, is scaled by a whole number and drawn pixelated.
+  // The zoom chosen by itself makes the desktop's window (576 x 343) fit,
+  // so that a projector or whiteboard shows the bench big,
   // and is never less than the browser's zoom asks (rounded); the control
   // at the foot of the strip changes it, and the address keeps the choice
   // (?zoom=N) for a bookmark.
