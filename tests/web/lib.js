@@ -103,9 +103,9 @@ async function open({ route, init, headed, viewport = { width: 576, height: 343 
       await browser.close();
       await new Promise((r) => server.close(r));
     },
-    // Pointer at client (x, y).
+    // Pointer at client (x, y): the middle of that pixel of the program.
     async move(x, y, steps = 1) {
-      await page.mouse.move(app.x + x * unit, app.y + y * unit, { steps });
+      await page.mouse.move(app.x + (x + 0.5) * unit, app.y + (y + 0.5) * unit, { steps });
     },
     async down(button = 'left') { await page.mouse.down({ button }); },
     async up(button = 'left') { await page.mouse.up({ button }); },
