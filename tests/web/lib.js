@@ -15,13 +15,32 @@ fs.mkdirSync(OUT_DIR, { recursive: true });
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.png': 'image/png', '.woff2': 'font/woff2', '.wav': 'audio/wav', '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml',
 };
+// The policy a careful school server sends; the page must need no more.
+const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+const HOOKS = '/test-hooks.js';
 
 // A plain static server on a free loopback port, as any web server would
-// serve the folder.
-function serve(dir = WEB_DIR) {
+// serve the folder, under CSP. The page it serves loads the tests' hooks
+// (hooks.js); `files` answers some paths otherwise: null for 404, or
+// { type, body, delay (ms) }.
+function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
+    const headers = csp ? { 'Content-Security-Policy': csp } : {};
+    if (url.pathname in files) {
+      const f = files[url.pathname];
+      if (!f)
+        res.writeHead(404).end();
+      else
+        setTimeout(() => res.writeHead(200, { 'Content-Type': f.type, ...headers }).end(f.body), f.delay || 0);
+      return;
+    }
+    if (url.pathname === HOOKS) {
+      res.writeHead(200, { 'Content-Type': TYPES['.js'] }).end(fs.readFileSync(path.join(__dirname, 'hooks.js')));
+      return;
+    }
     let file = path.join(dir, decodeURIComponent(url.pathname));
     if (!file.startsWith(dir)) {
       res.writeHead(403).end();
@@ -34,7 +53,9 @@ function serve(dir = WEB_DIR) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      if (file.endsWith('index.html'))
+        data = data.toString().replace('<script src="shell.js" defer></script>', `$&\n<script src="${HOOKS.slice(1)}" defer></script>`);
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', ...headers });
       res.end(data);
     });
   });
@@ -53,15 +74,15 @@ async function launch({ headed = false } = {}) {
 }
 
 // One page of the program, ready: the browser, the server, and helpers that
-// speak in the window's client coordinates (the 576 x 343 area).
-async function open({ route, init, headed } = {}) {
-  const server = await serve();
+// speak in the window's client coordinates, in the program's pixels (the
+// window fills the viewport: 576 x 343 unless asked otherwise).
+async function open({ route, init, headed, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, serveOptions } = {}) {
+  const server = await serve(WEB_DIR, serveOptions);
   const browser = await launch({ headed });
   // A Greek browser: the page follows the browser's languages. No service
   // worker: it would answer from its copy what a test's route means to
   // change (offline.test.js tests the worker).
-  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1, locale: 'el-GR',
-    serviceWorkers: 'block' });
+  const page = await browser.newPage({ viewport, deviceScaleFactor, locale: 'el-GR', serviceWorkers: 'block' });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
@@ -76,16 +97,18 @@ async function open({ route, init, headed } = {}) {
   await page.goto(base);
   await page.evaluate(() => Kalorix.ready);
   const box = await page.locator('#app').boundingBox();
-  const app = { x: Math.round(box.x), y: Math.round(box.y), width: box.width, height: box.height };
+  // CSS pixels of the page per pixel of the program.
+  const unit = box.width / parseFloat(await page.locator('#app').evaluate((e) => e.style.width));
+  const app = { x: Math.round(box.x), y: Math.round(box.y), width: box.width, height: box.height, unit };
   const w = {
     page, browser, base, app, errors,
     async close() {
       await browser.close();
       await new Promise((r) => server.close(r));
     },
-    // Pointer at client (x, y).
+    // Pointer at client (x, y): the middle of that pixel of the program.
     async move(x, y, steps = 1) {
-      await page.mouse.move(app.x + x, app.y + y, { steps });
+      await page.mouse.move(app.x + (x + 0.5) * unit, app.y + (y + 0.5) * unit, { steps });
     },
     async down(button = 'left') { await page.mouse.down({ button }); },
     async up(button = 'left') { await page.mouse.up({ button }); },

@@ -5,7 +5,7 @@
 // loaded.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { open, sleep } = require('./lib');
+const { open, sleep, picture, RESOURCES } = require('./lib');
 
 const WHITE = [255, 255, 255], GREEN = [0, 255, 0], SILVER = [192, 192, 192], YELLOW = [255, 255, 0];
 const BLACK = [0, 0, 0], FACE = [239, 239, 239], HINT_BACK = [255, 255, 220];
@@ -45,7 +45,8 @@ test('the main window: bench, strip, menu, items, broom, moving the bin, hints',
   assert.ok(start.count(BIN.x, BIN.y, BIN.w, BIN.h, GREEN) >= BIN_GREEN, 'no bin in the bottom-right corner');
   assert.ok(start.count(BIN.x, 333, BIN.w, 10, GREEN) > 0, 'the bin does not reach the bottom of the bench');
   assert.ok(start.count(540, BIN.y, 36, BIN.h, GREEN) > 0, 'the bin does not reach the right edge of the bench');
-  assert.equal(start.count(2, 80, 32, 250, FACE), 32 * 250, 'the tool strip is not plain button face below the buttons');
+  // (down to the zoom control at its foot)
+  assert.equal(start.count(2, 80, 32, 200, FACE), 32 * 200, 'the tool strip is not plain button face below the buttons');
   // The raised bevel and the lowered lines under the buttons.
   assert.deepEqual(start.pixel(0, 100), WHITE, 'no light edge on the strip\'s left');
   assert.deepEqual(start.pixel(35, 100), [159, 159, 159], 'no dark edge on the strip\'s right');
@@ -266,5 +267,60 @@ test('an item whose picture cannot be loaded: the message, then a 64 x 64 rectan
   await w.drag('left', 60, 30, 160, 130);
   const p2 = (await w.state()).items.find((i) => i.kind === 'paper');
   assert.deepEqual([p2.left, p2.top], [101, 101]);
+  assert.deepEqual(w.errors, []);
+});
+
+// Which label picture a shot of the bench at (1, 1) shows most nearly.
+function labelShown(shot) {
+  const names = ['ALUMINIUM', 'IRON', 'COPPER', 'ZINC', 'GLASS', 'CARBON'];
+  const diffs = names.map((n) => picture(`${RESOURCES}/pictures/${n}LABEL.png`).diff(shot, 0, 0, 43, 25, 37, 1));
+  return names[diffs.indexOf(Math.min(...diffs))];
+}
+
+test('the labels\' submenu stays open while the pointer heads for it, as on the desktop', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  // From the labels' item to a place, straight or slanting; what is chosen there.
+  const CASES = [
+    { how: 'slanting down to the last label', to: (sub) => sub.last, rest: 0, made: 'label', label: 'CARBON' },
+    { how: 'slanting down to the fourth label', to: (sub) => sub.fourth, rest: 0, made: 'label', label: 'ZINC' },
+    { how: 'straight down to the copper rod', to: (sub, menu) => menu.copper, rest: 0, made: 'rod', material: 'copper' },
+    { how: 'heading for the labels, then resting on the aluminium rod', to: (sub, menu, labels) => ({ x: labels.right - 10, y: menu.aluminium.y }),
+      rest: 700, made: 'rod', material: 'aluminium' },
+  ];
+  for (const c of CASES) {
+    await w.click(18, 18); // a bare bench
+    await w.click(18, 54);
+    const centre = async (loc) => {
+      const b = await loc.boundingBox();
+      return { x: b.x + b.width / 2, y: b.y + b.height / 2, right: b.x + b.width };
+    };
+    const menuEl = w.page.locator('.menu').first();
+    const labels = await centre(menuEl.locator('.item', { hasText: 'Ετικέτες' }));
+    await w.page.mouse.move(labels.right - 30, labels.y, { steps: 3 });
+    const subEl = w.page.locator('.menu').nth(1);
+    await subEl.waitFor();
+    const sub = { last: await centre(subEl.locator('.item').last()), fourth: await centre(subEl.locator('.item').nth(3)) };
+    const menu = {
+      copper: await centre(menuEl.locator('.item', { hasText: 'Έλασμα χαλκού' })),
+      aluminium: await centre(menuEl.locator('.item', { hasText: 'αργιλίου' })),
+    };
+    const to = c.to(sub, menu, labels);
+    const from = c.how.startsWith('straight') ? { x: to.x, y: labels.y } : { x: labels.right - 30, y: labels.y };
+    await w.page.mouse.move(from.x, from.y);
+    await w.page.mouse.move(to.x, to.y, { steps: 12 });
+    if (c.rest)
+      await sleep(c.rest);
+    await w.page.mouse.down();
+    await w.page.mouse.up();
+    await w.frames();
+    assert.equal(await w.page.locator('.menu').count(), 0, `${c.how}: a menu is still open`);
+    const made = (await w.state()).items.filter((i) => i.kind !== 'bin');
+    assert.deepEqual(made.map((i) => i.kind), [c.made], `${c.how}: made ${made.map((i) => i.kind)}`);
+    if (c.label)
+      assert.equal(labelShown(await w.shot(`submenu-${c.label}`)), c.label, `${c.how}: another label`);
+    if (c.material)
+      assert.equal(made[0].material, c.material, `${c.how}: another rod`);
+  }
   assert.deepEqual(w.errors, []);
 });

@@ -17,6 +17,23 @@ const Kalorix = (() => {
   const crHandPoint = -21, crDrag = -12, crNoDrop = -13;
   const HINT_DELAY = 700, HINT_TIME = 10000;
 
+  // The page's own words, all here (the program's come from the program).
+  const TEXTS = {
+    zoomIn: 'Μεγαλύτερο',
+    zoomOut: 'Μικρότερο',
+    notStarted: 'Το πρόγραμμα δεν ξεκίνησε',
+    fileUrl: 'Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. ' +
+      'Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.',
+    missing: (file) => `Ο διακομιστής δεν βρήκε το αρχείο «${file}». ` +
+      'Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.',
+    wrongFile: (file) => `Ο διακομιστής έστειλε μια σελίδα αντί για το αρχείο «${file}». ` +
+      'Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.',
+    policy: 'Η πολιτική ασφαλείας του διακομιστή (Content-Security-Policy) δεν επιτρέπει το WebAssembly. ' +
+      'Ο διαχειριστής του διακομιστή πρέπει να προσθέσει \'wasm-unsafe-eval\' στο script-src της πολιτικής.',
+    noWasm: 'Αυτός ο φυλλομετρητής δεν εκτελεί WebAssembly. Ανοίξτε τη σελίδα σε μια σύγχρονη έκδοση του Chrome, Edge, Firefox ή Safari.',
+    other: (why) => `Ανανεώστε τη σελίδα· αν το πρόβλημα μένει, δείξτε στον διαχειριστή του διακομιστή αυτό το μήνυμα: ${why}`,
+  };
+
   // ---- pictures and fonts, ready before the program starts -----------------
 
   const pictures = new Map();
@@ -72,9 +89,10 @@ const Kalorix = (() => {
 
   // The stopwatch's letters are needed before the program starts; the menu's
   // and the hints' font may come while the bench is already shown.
+  // A font that cannot be had stops nothing: the browser's own stands in.
   function loadFonts() {
-    document.fonts.load(fontFor('MS Sans Serif', 12, false), 'Θα');
-    return document.fonts.load(fontFor('Arial', 11, true), '0:');
+    document.fonts.load(fontFor('MS Sans Serif', 12, false), 'Θα').catch(() => {});
+    return document.fonts.load(fontFor('Arial', 11, true), '0:').catch(() => {});
   }
 
   // Other letters without antialiasing: each character at a whole-pixel
@@ -278,9 +296,7 @@ const Kalorix = (() => {
   // ---- message boxes -----------------------------------------------------------
 
   const messages = [];
-  K.shownMessages = [];
   K.showMessage = (text) => {
-    K.shownMessages.push(text);
     messages.push(text);
     const box = $('message');
     if (!box.open)
@@ -337,10 +353,12 @@ const Kalorix = (() => {
       const el = $('hint');
       el.textContent = found.text;
       el.hidden = false;
-      const left = Math.min(x + 2, window.innerWidth - el.offsetWidth);
-      const top = y + 16 + el.offsetHeight <= window.innerHeight ? y + 16 : y - el.offsetHeight - 2;
-      el.style.left = `${Math.max(0, left)}px`;
-      el.style.top = `${Math.max(0, top)}px`;
+      // Placed in the page's points; the hint is zoomed with the page.
+      const u = view.unit, w = el.offsetWidth * u, h = el.offsetHeight * u;
+      const left = Math.min(x + 2, window.innerWidth - w);
+      const top = y + 16 + h <= window.innerHeight ? y + 16 : y - h - 2;
+      el.style.left = `${Math.max(0, left) / u}px`;
+      el.style.top = `${Math.max(0, top) / u}px`;
       hint.shown = found;
       hint.hideTimer = setTimeout(hideHint, HINT_TIME);
     }, HINT_DELAY);
@@ -355,10 +373,6 @@ const Kalorix = (() => {
     document.title = f.title;
     $('message').querySelector('.caption').textContent = f.title;
     const app = $('app');
-    app.style.width = `${f.width}px`;
-    app.style.height = `${f.height}px`;
-    place();
-    window.addEventListener('resize', place);
     const strip = $('strip');
     strip.style.width = `${f.strip.width}px`;
     strip.replaceChildren();
@@ -371,20 +385,107 @@ const Kalorix = (() => {
     }
     for (const b of f.strip.buttons)
       strip.append(speedButton(b));
+    strip.append(zoomControl(f.strip.width));
     menuElements.clear();
     buildMenu(f.menu);
-    const bench = $('bench');
-    bench.style.left = `${f.strip.width}px`;
-    bench.style.width = `${f.width - f.strip.width}px`;
+    $('bench').style.left = `${f.strip.width}px`;
+    place();
+    window.addEventListener('resize', place);
     app.hidden = false;
   };
 
-  // The window in the middle of the page, on whole pixels so that its
-  // pixels are the screen's.
+  // ---- size on the screen ------------------------------------------------------------
+
+  // The window fills the browser's viewport, and each of the program's pixels
+  // is a square of a whole number of device pixels (the zoom), the same
+  // number everywhere: the window is laid out in the program's pixels and
+  // scaled by zoom / devicePixelRatio, so that the bench's canvas, sized in
+  // the program's pixels, is scaled by a whole number and drawn pixelated.
+  // The zoom chosen by itself makes the desktop's window (576 x 343) fit,
+  // so that a projector or whiteboard shows the bench big,
+  // and is never less than the browser's zoom asks (rounded); the control
+  // at the foot of the strip changes it, and the address keeps the choice
+  // (?zoom=N) for a bookmark.
+  const view = { zoom: 1, unit: 1, chosen: Number(new URLSearchParams(location.search).get('zoom')) || 0 };
+  const ZOOM_MAX = 12;
+  // What must fit on the screen at the biggest zoom: the menu with its submenu open.
+  const MENU_ROOM = { width: 400, height: 300 };
+
+  function screenZooms() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = window.innerWidth * dpr, h = window.innerHeight * dpr;
+    const least = Math.max(1, Math.round(dpr));
+    const fit = Math.max(least, Math.floor(Math.min(w / form.width, h / form.height)));
+    const most = Math.min(ZOOM_MAX, Math.max(fit, Math.floor(Math.min(w / MENU_ROOM.width, h / MENU_ROOM.height))));
+    return { dpr, w, h, fit, most };
+  }
+
+  let dprQuery = null;
+
+  // Lays the window out for the viewport, the device pixel ratio and the zoom.
   function place() {
+    const z = screenZooms();
+    view.zoom = view.chosen ? Math.min(Math.max(1, view.chosen), z.most) : z.fit;
+    view.unit = view.zoom / z.dpr;
     const app = $('app');
-    app.style.left = `${Math.max(0, Math.floor((window.innerWidth - form.width) / 2))}px`;
-    app.style.top = `${Math.max(0, Math.floor((window.innerHeight - form.height) / 2))}px`;
+    // Scaled as a whole once laid out: the layout stays on whole pixels of
+    // the program, which a zoom of the layout would round to CSS pixels.
+    app.style.transform = view.unit === 1 ? '' : `scale(${view.unit})`;
+    for (const el of [$('hint'), $('message')])
+      el.style.zoom = String(view.unit);
+    app.style.width = `${Math.max(form.strip.width, Math.floor(z.w / view.zoom + 0.01))}px`;
+    app.style.height = `${Math.max(1, Math.floor(z.h / view.zoom + 0.01))}px`;
+    const zoom = $('zoom');
+    zoom.querySelector('.value').textContent = `${view.zoom}\u00d7`;
+    zoom.querySelector('[data-step="1"]').disabled = view.zoom >= z.most;
+    zoom.querySelector('[data-step="-1"]').disabled = view.zoom <= 1;
+    // A new device pixel ratio (the browser's zoom, another screen) may come
+    // without a resize.
+    if (dprQuery)
+      dprQuery.removeEventListener('change', place);
+    dprQuery = window.matchMedia(`(resolution: ${z.dpr}dppx)`);
+    dprQuery.addEventListener('change', place);
+    hideHint();
+    if (K.started !== undefined) {
+      const [x, y, w, h] = K.viewport();
+      mod._kalorix_scrolled(x, y, w, h);
+    }
+  }
+
+  function zoomBy(step) {
+    const z = screenZooms();
+    view.chosen = Math.min(Math.max(1, view.zoom + step), z.most);
+    const url = new URL(location.href);
+    url.searchParams.set('zoom', view.chosen);
+    history.replaceState(history.state, '', url);
+    place();
+  }
+
+  // Two flat buttons and the zoom between them, at the foot of the strip.
+  function zoomControl(width) {
+    const el = document.createElement('div');
+    el.id = 'zoom';
+    el.style.width = `${width - 2}px`;
+    const value = document.createElement('div');
+    value.className = 'value';
+    const button = (step, text, hint) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.dataset.step = step;
+      b.textContent = text;
+      b.setAttribute('aria-label', hint);
+      b.addEventListener('pointerdown', (e) => e.preventDefault());
+      b.addEventListener('click', () => zoomBy(step));
+      b.addEventListener('pointermove', (e) => {
+        if (!e.buttons)
+          hintRest(e.clientX, e.clientY, () => ({ text: hint, rect: b.getBoundingClientRect() }));
+      });
+      b.addEventListener('pointerleave', () => hideHint());
+      return b;
+    };
+    el.append(button(1, '+', TEXTS.zoomIn), value, button(-1, '\u2212', TEXTS.zoomOut));
+    return el;
   }
 
   // A flat button: a raised edge under the pointer, a sunken one and the
@@ -507,8 +608,9 @@ const Kalorix = (() => {
 
   function contentPoint(e) {
     const s = scroller();
+    // The page's points (CSS pixels of the viewport) into the program's.
     const r = s.getBoundingClientRect();
-    const x = Math.floor(e.clientX - r.left), y = Math.floor(e.clientY - r.top);
+    const x = Math.floor((e.clientX - r.left) / view.unit), y = Math.floor((e.clientY - r.top) / view.unit);
     return { x: x + Math.round(s.scrollLeft), y: y + Math.round(s.scrollTop), inside: x >= 0 && y >= 0 && x < s.clientWidth && y < s.clientHeight };
   }
 
@@ -550,9 +652,12 @@ const Kalorix = (() => {
     if (!json)
       return null;
     const h = JSON.parse(json);
-    const r = s.getBoundingClientRect();
-    const dx = r.left - Math.round(s.scrollLeft), dy = r.top - Math.round(s.scrollTop);
-    return { text: h.text, rect: { left: h.left + dx, top: h.top + dy, right: h.right + dx, bottom: h.bottom + dy } };
+    const r = s.getBoundingClientRect(), u = view.unit;
+    const dx = Math.round(s.scrollLeft), dy = Math.round(s.scrollTop);
+    return {
+      text: h.text,
+      rect: { left: r.left + (h.left - dx) * u, top: r.top + (h.top - dy) * u, right: r.left + (h.right - dx) * u, bottom: r.top + (h.bottom - dy) * u },
+    };
   }
 
   // Fingers, and a pen's tip, go to the program's own touch rules, which
@@ -629,10 +734,6 @@ const Kalorix = (() => {
       const [x, y, w, h] = K.viewport();
       mod._kalorix_scrolled(x, y, w, h);
     });
-    window.addEventListener('resize', () => {
-      const [x, y, w, h] = K.viewport();
-      mod._kalorix_scrolled(x, y, w, h);
-    });
   }
 
   function leave() {
@@ -680,7 +781,12 @@ const Kalorix = (() => {
         row.kalorixSubmenu = buildMenu(item);
       }
       row.kalorixCommand = item.cmd;
-      row.addEventListener('pointerenter', () => activate(el, row, true));
+      row.addEventListener('pointerenter', (e) => {
+        if (headingForSubmenu(el, row, e))
+          aimAt(el, row);
+        else
+          activate(el, row, true);
+      });
       row.addEventListener('pointerup', (e) => {
         if (e.button === 0 || e.button === 2)
           choose(row);
@@ -693,6 +799,12 @@ const Kalorix = (() => {
       el.kalorixItems.push(row);
       el.append(row);
     }
+    el.addEventListener('pointermove', (e) => {
+      if (aim.row && aim.row.parentElement === el && !headingForSubmenu(el, aim.row, e))
+        activate(el, aim.row, true); // it stopped heading there
+      aim.x = e.clientX;
+      aim.y = e.clientY;
+    });
     el.addEventListener('pointerleave', () => {
       // Leaving a menu keeps only the item whose submenu is open lit.
       const active = el.querySelector('.item.active');
@@ -706,7 +818,37 @@ const Kalorix = (() => {
 
   let submenuTimer = 0;
 
+  // A submenu stays open while the pointer heads for it across the rows
+  // below or above its item, as desktop menus keep it: a row crossed on the
+  // way is lit only when the pointer turns away or rests there a moment.
+  const AIM_GRACE = 300;
+  const aim = { x: NaN, y: NaN, row: null, timer: 0 };
+
+  function headingForSubmenu(menu, row, e) {
+    const sub = openMenus[openMenus.indexOf(menu) + 1];
+    if (!sub || row.kalorixSubmenu === sub)
+      return false;
+    const r = sub.getBoundingClientRect();
+    const dx = e.clientX - aim.x, dy = e.clientY - aim.y;
+    if (!(dx > 0))
+      return false;
+    // Where the line of the last move meets the submenu's near edge.
+    const y = e.clientY + dy * (r.left - e.clientX) / dx;
+    return y >= r.top && y <= r.bottom;
+  }
+
+  function aimAt(menu, row) {
+    clearTimeout(aim.timer);
+    aim.row = row;
+    aim.timer = setTimeout(() => {
+      if (aim.row === row && row.matches(':hover'))
+        activate(menu, row, true);
+    }, AIM_GRACE);
+  }
+
   function activate(menu, row, byPointer) {
+    clearTimeout(aim.timer);
+    aim.row = null;
     for (const r of menu.kalorixItems)
       r.classList.toggle('active', r === row);
     clearTimeout(submenuTimer);
@@ -738,6 +880,9 @@ const Kalorix = (() => {
     el.style.left = `${left}px`;
     el.style.top = `${top}px`;
     $('app').append(el);
+    // As wide as its text on whole pixels, so that its edges are the screen's.
+    el.style.width = '';
+    el.style.width = `${Math.ceil(el.getBoundingClientRect().width / view.unit - 0.01)}px`;
     openMenus.push(el);
   }
 
@@ -746,6 +891,8 @@ const Kalorix = (() => {
       openMenus.pop().remove();
     if (!openMenus.length) {
       clearTimeout(submenuTimer);
+      clearTimeout(aim.timer);
+      aim.row = null;
       const catcher = $('menu-catcher');
       if (catcher)
         catcher.remove();
@@ -781,7 +928,7 @@ const Kalorix = (() => {
       closeMenus();
     });
     catcher.addEventListener('contextmenu', (e) => e.preventDefault());
-    document.body.append(catcher);
+    $('app').append(catcher); // under the menus, which lie in the window
     showMenu(el, x, y);
   };
 
@@ -839,14 +986,55 @@ const Kalorix = (() => {
     $('message').addEventListener('close', () => setTimeout(nextMessage, 0));
   }
 
-  // ---- for the page's tests ---------------------------------------------------------
-
-  K.check = (buttonsHeld) => mod.UTF8ToString(mod._kalorix_check(buttonsHeld ? 1 : 0));
-  K.state = () => JSON.parse(mod.UTF8ToString(mod._kalorix_state()));
-
   // ---- start -------------------------------------------------------------------
 
+  // The page says itself that it loads (index.html); should the program not
+  // start, it says why and what to do instead.
+  const status = $('status');
+  status.classList.add('script');
+  let policyRefused = false;
+  document.addEventListener('securitypolicyviolation', (e) => {
+    if (e.blockedURI === 'wasm-eval' || /wasm|eval/.test(e.sample || ''))
+      policyRefused = true;
+  });
+
+  async function whyNotStarted(error) {
+    const text = String((error && error.message) || error);
+    if (location.protocol === 'file:')
+      return TEXTS.fileUrl;
+    if (typeof WebAssembly !== 'object')
+      return TEXTS.noWasm;
+    if (policyRefused || /Content.Security.Policy|wasm-unsafe-eval/i.test(text))
+      return TEXTS.policy;
+    for (const file of ['kalorix.js', 'kalorix.wasm']) {
+      try {
+        const r = await fetch(file, { cache: 'no-store' });
+        if (!r.ok)
+          return TEXTS.missing(file);
+        if (/html/i.test(r.headers.get('Content-Type') || ''))
+          return TEXTS.wrongFile(file);
+      } catch (e) {
+        break; // the server cannot be reached: the reason says it
+      }
+    }
+    return TEXTS.other(text);
+  }
+
+  async function notStarted(error) {
+    const why = await whyNotStarted(error);
+    const title = document.createElement('h1');
+    title.textContent = TEXTS.notStarted;
+    const text = document.createElement('p');
+    text.textContent = why;
+    status.replaceChildren(title, text);
+    status.classList.add('failed');
+    status.hidden = false;
+    $('app').hidden = true;
+  }
+
   async function start() {
+    if (location.protocol === 'file:')
+      throw new Error('file:');
     // Each part's end is marked for the page's benchmarks.
     const marked = (name, promise) => promise.then((v) => {
       performance.mark(`kalorix-${name}`);
@@ -867,9 +1055,10 @@ const Kalorix = (() => {
     mod._kalorix_set_language(languages.indexOf(KalorixLang.code));
     mod._kalorix_start();
     K.started = performance.now();
+    status.hidden = true;
   }
 
   // A deferred script runs once the page is parsed, after kalorix.js.
-  K.ready = start();
+  K.ready = start().catch(notStarted);
   return K;
 })();

@@ -1,0 +1,14 @@
+'use strict';
+// The tests' hooks into the page, loaded after shell.js only by the tests'
+// server: what lies on the bench, what is wrong with it, and every message
+// the program has shown.
+Kalorix.state = () => JSON.parse(Kalorix.module.UTF8ToString(Kalorix.module._kalorix_state()));
+Kalorix.check = (buttonsHeld) => Kalorix.module.UTF8ToString(Kalorix.module._kalorix_check(buttonsHeld ? 1 : 0));
+Kalorix.shownMessages = [];
+{
+  const show = Kalorix.showMessage;
+  Kalorix.showMessage = (text) => {
+    Kalorix.shownMessages.push(text);
+    show(text);
+  };
+}

@@ -1,0 +1,259 @@
+'use strict';
+// The page on screens from a phone to a whiteboard and at every device pixel
+// ratio a school meets: the window fills the viewport, each pixel of the
+// program is a square of whole device pixels, every line and tick of the
+// ruler is there, and a press lands on the program's pixel under it.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { open, picture, decodePng, Picture, RESOURCES, OUT_DIR } = require('./lib');
+
+const WHITE = [255, 255, 255], GREEN = [0, 255, 0], DARK = [159, 159, 159], BLACK = [0, 0, 0];
+const STRIP = 36;
+const BIN_GREEN = 3000; // the closed bin shows about 3300 bright green pixels
+
+// Blocks of zoom x zoom device pixels, from the window's corner, that are not
+// of one colour; the zoom control's text is left out.
+function mixedBlocks(shot, zoom, skip) {
+  let mixed = 0;
+  for (let y = 0; y + zoom <= shot.height; y += zoom)
+    for (let x = 0; x + zoom <= shot.width; x += zoom) {
+      if (x + zoom > skip.x && x < skip.x + skip.w && y + zoom > skip.y && y < skip.y + skip.h)
+        continue;
+      const c = shot.pixel(x, y);
+      let one = true;
+      for (let j = 0; j < zoom && one; ++j)
+        for (let i = 0; i < zoom && one; ++i) {
+          const p = shot.pixel(x + i, y + j);
+          one = p[0] === c[0] && p[1] === c[1] && p[2] === c[2];
+        }
+      if (!one)
+        ++mixed;
+    }
+  return mixed;
+}
+
+// The window in the program's pixels: one device pixel of each block.
+function programPixels(shot, zoom) {
+  const w = Math.floor(shot.width / zoom), h = Math.floor(shot.height / zoom);
+  const data = new Uint8Array(w * h * 4);
+  for (let y = 0; y < h; ++y)
+    for (let x = 0; x < w; ++x)
+      data.set([...shot.pixel(x * zoom, y * zoom), 255], 4 * (y * w + x));
+  return new Picture(w, h, data);
+}
+
+// What the page shows of its zoom, and where the control lies in device pixels.
+function zoomShown(w, dpr) {
+  return w.page.evaluate((dpr) => {
+    const el = document.getElementById('zoom');
+    const r = el.getBoundingClientRect();
+    return {
+      text: el.querySelector('.value').textContent,
+      rect: { x: Math.floor(r.x * dpr), y: Math.floor(r.y * dpr), w: Math.ceil(r.width * dpr) + 1, h: Math.ceil(r.height * dpr) + 1 },
+    };
+  }, dpr);
+}
+
+// The whole viewport, in device pixels (the window lies at its corner; a
+// clip to the window's box would be rounded to whole CSS pixels).
+async function screen(w, name) {
+  await w.frames();
+  const png = await w.page.screenshot();
+  fs.writeFileSync(path.join(OUT_DIR, `${name}.png`), png);
+  return decodePng(png);
+}
+
+const item = async (w, kind) => (await w.state()).items.find((i) => i.kind === kind);
+
+// Separate runs of black in a column of the program's pixels.
+function runs(pic, x, y0, y1) {
+  let n = 0;
+  for (let y = y0, prev = false; y < y1; ++y) {
+    const black = pic.is(x, y, BLACK);
+    n += black && !prev ? 1 : 0;
+    prev = black;
+  }
+  return n;
+}
+
+test('the window fills the viewport; a projector shows the bench big; a phone scrolls the bench, not the page', async (t) => {
+  const SCREENS = [
+    { width: 360, height: 640, dpr: 3, zoom: 3, scroll: true }, // a phone
+    { width: 1920, height: 1080, dpr: 1, zoom: 3, control: true },
+    { width: 2560, height: 1440, dpr: 1, zoom: 4 },
+  ];
+  for (const s of SCREENS) {
+    await t.test(`${s.width} x ${s.height}`, async () => {
+      const w = await open({ viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.dpr });
+      try {
+        const name = `screen-${s.width}x${s.height}`;
+        const zoom = await zoomShown(w, s.dpr);
+        assert.equal(zoom.text, `${s.zoom}×`);
+        const unit = s.zoom / s.dpr; // CSS pixels of a pixel of the program
+        const W = Math.floor(s.width / unit), H = Math.floor(s.height / unit); // the window in the program's pixels
+        assert.deepEqual([w.app.x, w.app.y, w.app.width, w.app.height], [0, 0, W * unit, H * unit], 'the window does not fill the viewport');
+        const bin = await item(w, 'bin');
+        assert.deepEqual([bin.left + bin.width, bin.top + bin.height], [W - STRIP, H], 'the bin is not in the bench\'s bottom-right corner');
+        const shot = await screen(w, name);
+        assert.equal(mixedBlocks(shot, s.zoom, zoom.rect), 0, `pixels of the program that are not ${s.zoom} x ${s.zoom} squares`);
+        const pic = programPixels(shot, s.zoom);
+        assert.ok(pic.count(STRIP + bin.left, bin.top, bin.width, bin.height, GREEN) >= BIN_GREEN, 'no bin drawn in the corner');
+        assert.deepEqual([pic.pixel(0, 100), pic.pixel(35, 100), pic.pixel(10, 35)], [WHITE, DARK, DARK], 'no tool strip at the left');
+        assert.equal(pic.count(STRIP, 0, W - STRIP, bin.top, WHITE), (W - STRIP) * bin.top, 'the bench above the bin is not white');
+
+        // A left drag moves the bin as far as the pointer went, in the program's pixels.
+        await w.drag('left', STRIP + bin.left + 50, bin.top + 60, STRIP + bin.left - 50, bin.top + 10);
+        const moved = await item(w, 'bin');
+        assert.deepEqual([moved.left, moved.top], [bin.left - 100, bin.top - 50], 'the bin did not follow the pointer');
+
+        if (s.scroll) {
+          // A paper dragged past the bench's right edge: the bench scrolls, the page and the strip stay.
+          await w.create('Θερμοσκοπικό χαρτί');
+          await w.drag('left', 100, 50, 300, 50);
+          await w.move(150, 300);
+          await w.page.mouse.wheel(400, 0);
+          await w.frames();
+          const scrolled = await w.page.evaluate(() => {
+            const b = document.getElementById('scroller');
+            return { bench: b.scrollLeft, range: b.scrollWidth - b.clientWidth, page: [window.scrollX, window.scrollY, document.scrollingElement.scrollLeft] };
+          });
+          assert.ok(scrolled.range > 0 && scrolled.bench === scrolled.range, `the bench did not scroll to its end (${scrolled.bench} of ${scrolled.range})`);
+          assert.deepEqual(scrolled.page, [0, 0, 0], 'the page scrolled');
+          const after = programPixels(await screen(w, `${name}-scrolled`), s.zoom);
+          assert.deepEqual([after.pixel(0, 100), after.pixel(35, 100), after.pixel(10, 71)], [WHITE, DARK, DARK], 'the strip left the view');
+          const paper = await item(w, 'paper');
+          assert.deepEqual(after.pixel(STRIP + paper.left + paper.width - 1 - scrolled.bench, paper.top + 20), BLACK, 'the paper\'s right edge is not where the bench scrolled to');
+        }
+
+        if (s.control) {
+          // The zoom control: smaller and back; the address keeps the choice.
+          await w.page.locator('#zoom button[data-step="-1"]').click();
+          assert.equal((await zoomShown(w, 1)).text, `${s.zoom - 1}×`);
+          assert.equal(new URL(w.page.url()).searchParams.get('zoom'), String(s.zoom - 1));
+          const box = await w.page.locator('#app').boundingBox();
+          const w2 = Math.floor(s.width / (s.zoom - 1));
+          assert.deepEqual([box.width, box.height], [w2 * (s.zoom - 1), Math.floor(s.height / (s.zoom - 1)) * (s.zoom - 1)]);
+          const smaller = await screen(w, `${name}-zoom-${s.zoom - 1}`);
+          assert.equal(mixedBlocks(smaller, s.zoom - 1, (await zoomShown(w, 1)).rect), 0, 'not crisp after zooming out');
+          await w.page.reload();
+          await w.page.evaluate(() => Kalorix.ready);
+          assert.equal((await zoomShown(w, 1)).text, `${s.zoom - 1}×`, 'the chosen zoom did not outlast a reload');
+          await w.page.locator('#zoom button[data-step="1"]').click();
+          assert.equal((await zoomShown(w, 1)).text, `${s.zoom}×`);
+        }
+        assert.equal(await w.check(), '');
+        assert.deepEqual(w.errors, []);
+      } finally {
+        await w.close();
+      }
+    });
+  }
+});
+
+// Device pixel ratios of browser zooms and screens (80 % to 300 %), each with
+// the zoom the page takes in an 800 x 500 viewport: the biggest whole number
+// that lets the 576 x 343 window fit, never less than the ratio rounded.
+const RATIOS = [[0.8, 1], [0.9, 1], [1.1, 1], [1.25, 1], [1.5, 2], [1.75, 2], [2, 2], [3, 4]];
+const RULER_TICKS = 76; // 15 cm in steps of 2 mm, both ends included
+
+test('crisp at every device pixel ratio: each pixel a square, every line and tick, presses on the pixel under them', async (t) => {
+  // The same window at 100 %: the picture each ratio must show, pixel for pixel.
+  const ref = await open();
+  let reference, refBin;
+  try {
+    await ref.create('Χάρακας');
+    await ref.move(300, 200);
+    reference = programPixels(await ref.shot('dpr-reference'), 1);
+    refBin = await item(ref, 'bin');
+  } finally {
+    await ref.close();
+  }
+  const ruler = picture(`${RESOURCES}/pictures/RULER.png`);
+  assert.equal(runs(ruler, 24, 1, 169), RULER_TICKS, 'the ruler\'s picture');
+
+  for (const [dpr, zoom] of RATIOS) {
+    await t.test(`device pixel ratio ${dpr}`, async () => {
+      const w = await open({ viewport: { width: 800, height: 500 }, deviceScaleFactor: dpr });
+      try {
+        const shown = await zoomShown(w, dpr);
+        assert.equal(shown.text, `${zoom}×`);
+        await w.create('Χάρακας');
+        await w.move(300, 200);
+        const shot = await screen(w, `dpr-${dpr}`);
+        assert.equal(mixedBlocks(shot, zoom, shown.rect), 0, `pixels of the program that are not ${zoom} x ${zoom} squares`);
+        const pic = programPixels(shot, zoom);
+        // Strip, glyphs, lines and ruler as at 100 %, every one-pixel line one pixel thick.
+        assert.equal(pic.diff(reference, 0, 0, 120, 200), 0, 'the strip and the ruler differ from 100 %');
+        assert.equal(runs(pic, STRIP + 1 + 24, 2, 170), RULER_TICKS, 'ruler ticks missing');
+        const bin = await item(w, 'bin');
+        assert.equal(pic.diff(reference, STRIP + bin.left, bin.top, bin.width, bin.height, STRIP + refBin.left, refBin.top), 0, 'the bin differs from 100 %');
+
+        // The menu on whole device pixels of the zoom.
+        await w.click(18, 54);
+        const menu = await w.page.locator('.menu').first().boundingBox();
+        const edges = [menu.x, menu.y, menu.width, menu.height].map((v) => v * dpr / zoom);
+        assert.deepEqual(edges.map((v) => Math.abs(v - Math.round(v)) < 0.01), [true, true, true, true], `the menu is not on whole pixels: ${edges}`);
+        await w.page.keyboard.press('Escape');
+
+        // A press on the last device pixel before the ruler's edge misses it,
+        // one on the first device pixel of its edge takes it (a drag by 10).
+        const device = async (dx, dy) => w.page.mouse.move((dx + 0.5) / dpr, (dy + 0.5) / dpr);
+        for (const [axis, side, takes] of [['x', -1, false], ['y', -1, false], ['x', 0, true], ['y', 0, true]]) {
+          const r = await item(w, 'ruler');
+          const edge = axis === 'x' ? STRIP + r.left + side : r.top + side; // the program's pixel pressed, on that axis
+          const at = side < 0 ? (edge + 1) * zoom - 1 : edge * zoom; // its last or first device pixel
+          const other = axis === 'x' ? (r.top + 80) * zoom : (STRIP + r.left + 15) * zoom;
+          const [x, y] = axis === 'x' ? [at, other] : [other, at];
+          await device(x, y);
+          await w.page.mouse.down();
+          await device(x + zoom, y + zoom);
+          await device(x + 10 * zoom, y + 10 * zoom);
+          await w.page.mouse.up();
+          const after = await item(w, 'ruler');
+          const expected = takes ? [r.left + 10, r.top + 10] : [r.left, r.top];
+          assert.deepEqual([after.left, after.top], expected, `a press at device (${x}, ${y}) ${takes ? 'missed' : 'took'} the ruler`);
+        }
+        assert.deepEqual(w.errors, []);
+      } finally {
+        await w.close();
+      }
+    });
+  }
+});
+
+// The browser zoomed on a screen of 576 x 343 device pixels: its viewport
+// and ratio change together, as with Ctrl + and Ctrl -.
+test('the browser zoomed: the window takes its new zoom at once and stays crisp', async (t) => {
+  for (const [percent, zoom] of [[50, 1], [300, 3]]) {
+    await t.test(`${percent} %`, async () => {
+      const w = await open();
+      try {
+        assert.equal((await zoomShown(w, 1)).text, '1×');
+        const dpr = percent / 100, width = Math.round(576 / dpr), height = Math.round(343 / dpr);
+        const cdp = await w.page.context().newCDPSession(w.page);
+        await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: dpr, mobile: false });
+        await w.page.waitForFunction((z) => document.querySelector('#zoom .value').textContent === z, `${zoom}×`, { timeout: 3000 });
+        const box = await w.page.locator('#app').boundingBox();
+        assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, width, height], 'the window does not fill the viewport');
+        // The pointer still lands on the program's pixel under it: the bin dragged by 40.
+        const unit = zoom / dpr;
+        const bin = await item(w, 'bin');
+        const at = (x, y) => w.page.mouse.move((x + 0.5) * unit, (y + 0.5) * unit);
+        if (bin.left + STRIP + 60 < width / unit) {
+          await at(STRIP + bin.left + 50, bin.top + 60);
+          await w.page.mouse.down();
+          await at(STRIP + bin.left + 45, bin.top + 60);
+          await at(STRIP + bin.left + 10, bin.top + 60);
+          await w.page.mouse.up();
+          const moved = await item(w, 'bin');
+          assert.deepEqual([moved.left, moved.top], [bin.left - 40, bin.top]);
+        }
+        assert.deepEqual(w.errors, []);
+      } finally {
+        await w.close();
+      }
+    });
+  }
+});
