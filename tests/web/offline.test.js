@@ -181,11 +181,9 @@ test('installable, starts offline after one visit, and takes a new version at th
   const shot = decodePng(png);
   assert.ok(shot.count(PX + 1, PY + 1, 278, 138, BLUE) >= 20, 'no blue bar on the paper after heating the glass rod offline');
   assert.ok(shot.count(PX + 1, PY + 1, 278, 138, SILVER) > 30000, 'no paper');
-  // The policy blocks nothing the page needs. (The drag cursor, still a
-  // data: URL in kalorix.css, is the one exception until it is a file.)
+  // The policy blocks nothing the page needs.
   assert.deepEqual(elsewhere, [], 'something was asked of another address');
-  const blocked = errors.filter((e) => !/^Loading the image 'data:image\/svg\+xml,/.test(e));
-  assert.deepEqual(blocked, []);
+  assert.deepEqual(errors, []);
 
   // --- a new version on the server (a changed style, rebuilt as the build
   // makes it); the next visit with the network fetches it, and from then on

@@ -35,6 +35,14 @@ const KalorixLang = (() => {
   const nameOf = (c) => (catalogues[c] && catalogues[c]['language\u0004Ελληνικά']) || (c === 'el' ? 'Ελληνικά' : c);
 
   document.documentElement.lang = code.replace('_', '-');
+  // What the page shows while it loads is written in index.html, in Greek, so
+  // that it shows before any script runs.
+  for (const [selector, text] of [['#status .loading', tr('Φόρτωση…')],
+    ['#status .slow', tr('Αν η σελίδα δεν ξεκινήσει, ανανεώστε τη· αν πάλι δεν ξεκινά, ζητήστε από τον διαχειριστή να αντιγράψει ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή.')]]) {
+    const el = document.querySelector(selector);
+    if (el)
+      el.textContent = text;
+  }
 
   const nav = document.createElement('nav');
   nav.id = 'languages';

@@ -17,21 +17,22 @@ const Kalorix = (() => {
   const crHandPoint = -21, crDrag = -12, crNoDrop = -13;
   const HINT_DELAY = 700, HINT_TIME = 10000;
 
-  // The page's own words, all here (the program's come from the program).
+  // The page's own words, all here (the program's come from the program), in
+  // the page's language where lang.js came (a page missing it speaks Greek).
+  const tr = (text) => (self.KalorixLang ? KalorixLang.tr(text) : text);
   const TEXTS = {
-    zoomIn: 'Μεγαλύτερο',
-    zoomOut: 'Μικρότερο',
-    notStarted: 'Το πρόγραμμα δεν ξεκίνησε',
-    fileUrl: 'Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. ' +
-      'Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.',
-    missing: (file) => `Ο διακομιστής δεν βρήκε το αρχείο «${file}». ` +
-      'Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.',
-    wrongFile: (file) => `Ο διακομιστής έστειλε μια σελίδα αντί για το αρχείο «${file}». ` +
-      'Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.',
-    policy: 'Η πολιτική ασφαλείας του διακομιστή (Content-Security-Policy) δεν επιτρέπει το WebAssembly. ' +
-      'Ο διαχειριστής του διακομιστή πρέπει να προσθέσει \'wasm-unsafe-eval\' στο script-src της πολιτικής.',
-    noWasm: 'Αυτός ο φυλλομετρητής δεν εκτελεί WebAssembly. Ανοίξτε τη σελίδα σε μια σύγχρονη έκδοση του Chrome, Edge, Firefox ή Safari.',
-    other: (why) => `Ανανεώστε τη σελίδα· αν το πρόβλημα μένει, δείξτε στον διαχειριστή του διακομιστή αυτό το μήνυμα: ${why}`,
+    zoomIn: tr('Μεγαλύτερο'),
+    zoomOut: tr('Μικρότερο'),
+    notStarted: tr('Το πρόγραμμα δεν ξεκίνησε'),
+    fileUrl: tr('Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.'),
+    // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
+    missing: (file) => tr('Ο διακομιστής δεν βρήκε το αρχείο «%s». Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.').replace('%s', file),
+    // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
+    wrongFile: (file) => tr('Ο διακομιστής έστειλε μια σελίδα αντί για το αρχείο «%s». Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.').replace('%s', file),
+    policy: tr('Η πολιτική ασφαλείας του διακομιστή (Content-Security-Policy) δεν επιτρέπει το WebAssembly. Ο διαχειριστής του διακομιστή πρέπει να προσθέσει \'wasm-unsafe-eval\' στο script-src της πολιτικής.'),
+    noWasm: tr('Αυτός ο φυλλομετρητής δεν εκτελεί WebAssembly. Ανοίξτε τη σελίδα σε μια σύγχρονη έκδοση του Chrome, Edge, Firefox ή Safari.'),
+    // TRANSLATORS: %s is the browser's own words for what went wrong.
+    other: (why) => tr('Ανανεώστε τη σελίδα· αν το πρόβλημα μένει, δείξτε στον διαχειριστή του διακομιστή αυτό το μήνυμα: %s').replace('%s', why),
   };
 
   // ---- pictures and fonts, ready before the program starts -----------------
