@@ -134,7 +134,7 @@ test('the browser\'s preferred languages choose; the links switch for the visit'
       assert.equal(await w.page.title(), HINTS[c.want].title, `preferred ${c.languages}`);
       if (c.want === 'el') {
         // The link to English, visible on the page, switches; the address keeps it.
-        const link = w.page.locator('#languages a', { hasText: 'English' });
+        const link = w.page.locator('#languages a[hreflang="en"]');
         assert.ok(await link.isVisible(), 'no visible link to English');
         await link.click();
         await w.page.waitForURL(/\?lang=en$/);
@@ -143,7 +143,7 @@ test('the browser\'s preferred languages choose; the links switch for the visit'
         await w.page.reload();
         await w.page.evaluate(() => Kalorix.ready);
         assert.deepEqual((await menuTexts(w)).top, MENU.en, 'the reload forgot the language');
-        await w.page.locator('#languages a', { hasText: 'Ελληνικά' }).click();
+        await w.page.locator('#languages a[hreflang="el"]').click();
         await w.page.waitForURL(/\?lang=el$/);
         await w.page.evaluate(() => Kalorix.ready);
         assert.equal(await w.page.title(), HINTS.el.title);

@@ -53,8 +53,11 @@ function server(dir) {
   return s;
 }
 
+// The tests' hooks are not part of the page the worker keeps: they are put
+// into each started page from outside it.
 async function started(page) {
   await page.evaluate(() => Kalorix.ready);
+  await page.evaluate(fs.readFileSync(path.join(__dirname, 'hooks.js'), 'utf8'));
   return page.evaluate(() => Kalorix.state().items.map((i) => i.kind));
 }
 

@@ -14,7 +14,7 @@ const STRIP = 36;
 const BIN_GREEN = 3000; // the closed bin shows about 3300 bright green pixels
 
 // Blocks of zoom x zoom device pixels, from the window's corner, that are not
-// of one colour; the zoom control's text is left out.
+// of one colour; the text of the page's controls at the strip's foot is left out.
 function mixedBlocks(shot, zoom, skip) {
   let mixed = 0;
   for (let y = 0; y + zoom <= shot.height; y += zoom)
@@ -44,11 +44,16 @@ function programPixels(shot, zoom) {
   return new Picture(w, h, data);
 }
 
-// What the page shows of its zoom, and where the control lies in device pixels.
+// What the page shows of its zoom, and where the page's own controls at the
+// foot of the strip (the zoom, the languages) lie in device pixels.
 function zoomShown(w, dpr) {
   return w.page.evaluate((dpr) => {
     const el = document.getElementById('zoom');
-    const r = el.getBoundingClientRect();
+    const z = el.getBoundingClientRect();
+    const l = document.getElementById('languages')?.getBoundingClientRect() || z;
+    const r = { x: Math.min(z.x, l.x), y: Math.min(z.y, l.y) };
+    r.width = Math.max(z.right, l.right) - r.x;
+    r.height = Math.max(z.bottom, l.bottom) - r.y;
     return {
       text: el.querySelector('.value').textContent,
       rect: { x: Math.floor(r.x * dpr), y: Math.floor(r.y * dpr), w: Math.ceil(r.width * dpr) + 1, h: Math.ceil(r.height * dpr) + 1 },

@@ -18,7 +18,8 @@ const NOT_STARTED = 'Το πρόγραμμα δεν ξεκίνησε';
 async function visit(serveOptions, { file = false } = {}) {
   const server = await serve(WEB_DIR, serveOptions);
   const browser = await launch();
-  const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+  // A Greek browser: the page speaks the browser's language.
+  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, locale: 'el-GR' });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(file ? `file://${WEB_DIR}/index.html` : `http://127.0.0.1:${server.address().port}/`);

@@ -3,7 +3,7 @@
 // lasts as long as the visit keeps that address, else the first of the
 // browser's preferred languages that the program has, else Greek. The
 // catalogues are po/*.po as the build compiled them (catalogues.js). A row of
-// links at the top of the page switches it. The page's own texts are written
+// links at the foot of the tool strip switches it. The page's own texts are written
 // in Greek as KalorixLang.tr('...'), which is how po/update-pot.sh finds them.
 
 const KalorixLang = (() => {
@@ -44,6 +44,8 @@ const KalorixLang = (() => {
       el.textContent = text;
   }
 
+  // Shown at the foot of the tool strip, above the zoom, once the page has
+  // built the strip.
   const nav = document.createElement('nav');
   nav.id = 'languages';
   for (const c of codes) {
@@ -53,7 +55,10 @@ const KalorixLang = (() => {
     a.href = url.search;
     a.hreflang = c.replace('_', '-');
     a.lang = a.hreflang;
-    a.textContent = nameOf(c);
+    // The strip is narrow: the language's code, its name as the hint.
+    a.textContent = c === 'el' ? 'ΕΛ' : c.split('_')[0].toUpperCase();
+    a.title = nameOf(c);
+    a.setAttribute('aria-label', nameOf(c));
     if (c === code)
       a.setAttribute('aria-current', 'true');
     nav.append(a);

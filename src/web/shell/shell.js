@@ -387,6 +387,11 @@ const Kalorix = (() => {
     for (const b of f.strip.buttons)
       strip.append(speedButton(b));
     strip.append(zoomControl(f.strip.width));
+    const languages = $('languages');
+    if (languages) {
+      languages.style.width = `${f.strip.width - 2}px`;
+      strip.append(languages);
+    }
     menuElements.clear();
     buildMenu(f.menu);
     $('bench').style.left = `${f.strip.width}px`;
