@@ -169,12 +169,18 @@ if [ "$release" != "$host_release" ]; then
         { tail -40 "$work/host-make-deb.log"; exit 1; }
     mkdir -p "$rootfs/root/deb-$host_release"
     cp "$work"/host-deb/kalorix_*.deb "$rootfs/root/deb-$host_release/"
-    in_root "dpkg-query -W -f='\${Package}\n' | sort" >"$work/packages-before"
+    installed() { in_root "dpkg-query -W -f='\${db:Status-Abbrev} \${Package}\n' | awk '\$1 == \"ii\" { print \$2 }' | sort"; }
+    installed >"$work/packages-before"
     check_deb "/root/deb-$host_release/kalorix_*.deb"
-    in_root "dpkg-query -W -f='\${Package}\n' | sort" >"$work/packages-after"
-    added=$(comm -13 "$work/packages-before" "$work/packages-after" | tr '\n' ' ')
-    echo "taking out again the $(wc -w <<<"$added") packages it and the check brought"
-    [ -z "$added" ] || in_root "DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $added >/dev/null 2>&1"
+    # What the package and the check brought goes again, as apt sees it: all
+    # of it marked as brought in for others, then whatever nothing needs.
+    added=$(comm -13 "$work/packages-before" <(installed) | tr '\n' ' ')
+    in_root "dpkg --purge kalorix >/dev/null; apt-mark auto $added >/dev/null &&
+        DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y -qq" >"$work/purge.log" 2>&1 ||
+        { tail -20 "$work/purge.log"; exit 1; }
+    in_root "! dpkg-query -W -f='\${Status}' libqt6core6t64 libqt6core6 2>/dev/null | grep -q 'install ok'" ||
+        { echo "Qt is left in the root" >&2; exit 1; }
+    echo "the $(wc -w <<<"$added") packages it and the check brought are gone again ($(comm -13 "$work/packages-before" <(installed) | wc -l) left)"
     rm -rf "$rootfs/root/deb-$host_release" "$work/host-clone" "$work/host-deb"
     step_done
 fi
