@@ -4,7 +4,8 @@
 # window, takes a glass rod into a paper's slot and a burner under it,
 # lights the burner and leaves the rod's bar on the paper (the end-to-end
 # experiment test, tests/e2e/e2e_experiment.sh). Nothing is installed: the
-# package is unpacked into a folder of its own. Needs what
+# package is unpacked into a folder of its own. The test's screenshots are
+# kept in check-arm64/ beside the package. Needs what
 # packaging/make-deb-arm64.sh installs, and the end-to-end tests' tools.
 #
 #   packaging/check-arm64.sh path/to/kalorix_*_arm64.deb
@@ -36,5 +37,8 @@ chmod +x "$work/run/kalorix"
 
 echo "== the experiment, under qemu-aarch64"
 start=$(date +%s)
-E2E_OUT="$work/shots" bash "$root/tests/e2e/e2e_experiment.sh" "$work/run/kalorix"
+# The screenshots stay beside the package, where the test says they are.
+shots=$(dirname "$deb")/check-arm64
+rm -rf "$shots"
+E2E_OUT="$shots" bash "$root/tests/e2e/e2e_experiment.sh" "$work/run/kalorix"
 echo "arm64 program works ($(($(date +%s) - start)) s)"

@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# Tries the route of a new user on a fresh, minimal Debian 12: a debootstrap
-# root made from this machine's own mirror and apt sources, a clean clone of
-# the repository's current commit in it, and there, as root: the README's
-# start command (and with --tests its test command), `cmake --install` to
-# /usr after the default configure, the .deb built with
-# packaging/make-deb.sh, installed with the README's line, and started from
-# its desktop entry's folder under Xvfb with a PulseAudio null sink to check
-# that the burner's sound is found and heard (packaging/check-deb.sh).
+# Tries the route of a new user on a fresh, minimal Debian 12 (bookworm) or
+# Debian 13 (trixie): a debootstrap root made from this machine's own Debian
+# mirror, a clean clone of the repository's current commit in it, and there,
+# as root: the README's web command (served and fetched), its start command
+# (and with --tests its test command), `cmake --install` to /usr after the
+# default configure, the .deb built with packaging/make-deb.sh, installed
+# with the README's line, and started from its desktop entry's folder under
+# Xvfb with a PulseAudio null sink to check that the burner's sound is found
+# and heard (packaging/check-deb.sh). On a release other than this machine's
+# the .deb built here is first installed and checked the same way in the
+# fresh root, before it has any Qt, and taken out again.
 # Prints the time of each step. Needs root; installs debootstrap if missing.
 # The root is made under /var/tmp (or $KALORIX_FRESH_DIR) and removed at the
 # end, its mounts first.
 #
-#   packaging/fresh-debian.sh [--tests]
+#   packaging/fresh-debian.sh [--tests] [bookworm|trixie]   (default: this machine's release)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+usage() { echo "usage: $0 [--tests] [bookworm|trixie]" >&2; exit 2; }
+# shellcheck disable=SC1091
+host_release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+release=$host_release
 with_tests=false
 for a in "$@"; do
     case $a in
     --tests) with_tests=true ;;
-    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+    bookworm | trixie) release=$a ;;
+    *) usage ;;
     esac
 done
+case $release in bookworm | trixie) ;; *) usage ;; esac
 [ "$(id -u)" -eq 0 ] || { echo "needs root (debootstrap, mounts, chroot)" >&2; exit 1; }
 
 steps=()
@@ -64,36 +73,45 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# This machine's Debian mirror: the first source of the bookworm suite.
-mirror=
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    mirror=$(awk '/^URIs:/ { u = $2 } /^Suites:/ && / bookworm( |$)/ { print u; exit }' "$f")
-    [ -n "$mirror" ] && break
-done
-if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
-    mirror=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list)
-fi
-mirror=${mirror:-http://deb.debian.org/debian}
+# This machine's Debian mirror and its security mirror, from its own apt
+# sources: the URI of each of its release's suites (bookworm, bookworm-updates,
+# bookworm-security), which serves the same suites of the release asked for.
+apt_sources() { # prints "URI SUITE" for every suite of every Debian source
+    local f
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] && awk '$1 == "deb" { u = $2; if (u ~ /^\[/) u = $3; s = $2 ~ /^\[/ ? $4 : $3; print u, s }' "$f"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && awk '
+            /^[[:space:]]*$/ { u = ""; s = "" }
+            /^URIs:/ { u = $2 } /^Suites:/ { s = $0; sub(/^Suites:/, "", s) }
+            u != "" && s != "" { n = split(s, a, " "); for (i = 1; i <= n; i++) print u, a[i]; u = ""; s = "" }' "$f"
+    done
+}
+mirror_of() { apt_sources | awk -v s="$1" '$2 == s { print $1; exit }'; }
+mirror=$(mirror_of "$host_release")
+[ -n "$mirror" ] || { echo "no Debian source for $host_release in this machine's apt sources" >&2; exit 1; }
 
 commit=$(git -C "$repo" rev-parse HEAD)
 if [ -n "$(git -C "$repo" status --porcelain --untracked-files=no)" ]; then
     echo "note: uncommitted changes in $repo are not tried; commit $commit is" >&2
 fi
 
-step "debootstrap (minbase, bookworm, $mirror)"
+step "debootstrap (minbase, $release)"
 command -v debootstrap >/dev/null || {
     apt-get -o DPkg::Lock::Timeout=600 update -qq
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq debootstrap >/dev/null
 }
-debootstrap --variant=minbase bookworm "$rootfs" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+debootstrap --variant=minbase "$release" "$rootfs" "$mirror" >"$work/debootstrap.log" 2>&1 ||
     { tail -20 "$work/debootstrap.log"; exit 1; }
-# The machine's own apt sources and its settings for reaching them.
+# The release's suites from this machine's mirrors, as this machine has its
+# own, and its settings for reaching them.
 rm -f "$rootfs/etc/apt/sources.list"
-[ -s /etc/apt/sources.list ] && cp /etc/apt/sources.list "$rootfs/etc/apt/"
-for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && cp "$f" "$rootfs/etc/apt/sources.list.d/"
-done
+for suffix in "" -updates -security; do
+    uri=$(mirror_of "$host_release$suffix")
+    [ -n "$uri" ] && printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\n' \
+        "$uri" "$release$suffix"
+done >"$rootfs/etc/apt/sources.list.d/debian.sources"
 for f in /etc/apt/apt.conf.d/*; do
     [ -f "$f" ] && grep -q '^[[:space:]]*Acquire::' "$f" && cp "$f" "$rootfs/etc/apt/apt.conf.d/"
 done
@@ -126,6 +144,82 @@ in_root() {
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -c "cd /root/kalorix && $1"
 }
+
+# check_deb DEB: installs the check's tools in the root (not Qt: the
+# package brings what it needs) and runs packaging/check-deb.sh there.
+check_deb() {
+    in_root "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox >/dev/null" \
+        >"$work/check-tools.log" 2>&1 || { tail -20 "$work/check-tools.log"; exit 1; }
+    in_root "bash packaging/check-deb.sh $1" 2>&1 | tee -a "$work/check-deb.log"
+}
+
+# A package built on this machine's release, installed where there is no Qt
+# yet: its dependencies must resolve on the other release (Debian 13 renamed
+# Qt's libraries, libqt6core6t64, which provide the old names). Everything it
+# brought is taken out again, so that the route below starts from nothing.
+if [ "$release" != "$host_release" ]; then
+    step "the $host_release .deb on $release, no Qt yet"
+    in_root "! dpkg-query -W -f='\${Status}' libqt6core6t64 libqt6core6 2>/dev/null | grep -q 'install ok'" ||
+        { echo "the fresh root has Qt already" >&2; exit 1; }
+    host_clone=$work/host-clone
+    git clone --quiet --no-local "$repo" "$host_clone"
+    git -C "$host_clone" checkout --quiet --detach "$commit"
+    bash "$host_clone/packaging/make-deb.sh" "$work/host-deb" >"$work/host-make-deb.log" 2>&1 ||
+        { tail -40 "$work/host-make-deb.log"; exit 1; }
+    mkdir -p "$rootfs/root/deb-$host_release"
+    cp "$work"/host-deb/kalorix_*.deb "$rootfs/root/deb-$host_release/"
+    installed() { in_root "dpkg-query -W -f='\${db:Status-Abbrev} \${Package}\n' | awk '\$1 == \"ii\" { print \$2 }' | sort"; }
+    installed >"$work/packages-before"
+    check_deb "/root/deb-$host_release/kalorix_*.deb"
+    # What the package and the check brought goes again, as apt sees it: all
+    # of it marked as brought in for others, then whatever nothing needs.
+    added=$(comm -13 "$work/packages-before" <(installed) | tr '\n' ' ')
+    in_root "dpkg --purge kalorix >/dev/null; apt-mark auto $added >/dev/null &&
+        DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y -qq" >"$work/purge.log" 2>&1 ||
+        { tail -20 "$work/purge.log"; exit 1; }
+    in_root "! dpkg-query -W -f='\${Status}' libqt6core6t64 libqt6core6 2>/dev/null | grep -q 'install ok'" ||
+        { echo "Qt is left in the root" >&2; exit 1; }
+    echo "the $(wc -w <<<"$added") packages it and the check brought are gone again ($(comm -13 "$work/packages-before" <(installed) | wc -l) left)"
+    rm -rf "$rootfs/root/deb-$host_release" "$work/host-clone" "$work/host-deb"
+    step_done
+fi
+
+# README: `bash scripts/web.sh` installs what the page needs, builds it and
+# serves it. Run first, on the fresh root: it must not need the desktop's
+# packages, and the page it serves must load.
+step "bash scripts/web.sh"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+chroot "$rootfs" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 PORT="$port" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /bin/bash -c "cd /root/kalorix && exec bash scripts/web.sh" >"$work/web.log" 2>&1 &
+web_pid=$!
+served=false
+while kill -0 "$web_pid" 2>/dev/null; do
+    if python3 - "$port" <<'PY' 2>/dev/null; then
+import sys, urllib.request
+base = "http://127.0.0.1:%s/" % sys.argv[1]
+page = urllib.request.urlopen(base, timeout=5).read()
+wasm = urllib.request.urlopen(base + "kalorix.wasm", timeout=5).read()
+assert b"kalorix.js" in page and wasm[:4] == b"\0asm"
+print("served: index.html %d bytes, kalorix.wasm %d bytes" % (len(page), len(wasm)))
+PY
+        served=true
+        break
+    fi
+    sleep 2
+done
+kill "$web_pid" 2>/dev/null || true
+wait "$web_pid" 2>/dev/null || true
+$served || { tail -30 "$work/web.log"; echo "scripts/web.sh did not serve the page" >&2; exit 1; }
+for p in qt6-base-dev xvfb g++-aarch64-linux-gnu chromium; do
+    if in_root "dpkg-query -W -f='\${Status}' $p 2>/dev/null | grep -q 'install ok'"; then
+        echo "scripts/web.sh installed $p, which the page does not need" >&2
+        exit 1
+    fi
+done
+echo "$(in_root "dpkg-query -W -f='\${Status}\n' | grep -c 'install ok'") packages installed in the root"
+step_done
 
 # README: `bash scripts/run.sh` installs, builds and starts the program. It
 # is given no display here (offscreen); the program must be up and stay up.
@@ -178,9 +272,7 @@ in_root "dpkg -s kalorix | grep -E '^(Status|Version):'; grep -E '^(Exec|Path)='
 step_done
 
 step "packaging/check-deb.sh: start from the desktop entry's folder, sound heard"
-in_root "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends pulseaudio pulseaudio-utils sox >/dev/null" \
-    >"$work/check-tools.log" 2>&1 || { tail -20 "$work/check-tools.log"; exit 1; }
-in_root "bash packaging/check-deb.sh build-deb/kalorix_*.deb" 2>&1 | tee "$work/check-deb.log"
+check_deb "build-deb/kalorix_*.deb"
 step_done
 
 echo "=== times"

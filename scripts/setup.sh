@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the program needs on Debian 12,
-# and nothing when it is all there already.
+# Installs what building, running and testing the program needs on Debian 12
+# or 13, and nothing when it is all there already. The package names are the
+# same on both releases.
 #   setup.sh            the desktop program and its tests
-#   setup.sh web        and the browser build (emscripten, the fonts' WOFF2 tool,
-#                       FreeType for the letters)
-#   setup.sh web-test   and the browser tests (Debian's Chromium, node and npm)
-#   setup.sh NAME...    and these Debian packages
+#   setup.sh desktop    the same, named beside others
+#   setup.sh web        the browser build alone (emscripten, the fonts' WOFF2
+#                       tool, FreeType for the letters): no Qt, no test tools
+#   setup.sh web-test   the browser tests (Debian's Chromium, node and npm)
+#   setup.sh NAME...    and these Debian packages (with the desktop program's
+#                       when no group above is named)
 set -euo pipefail
 
-packages=(
+desktop=(
   build-essential cmake pkg-config
   # msgfmt: compiles the translations (po/) at build time.
   gettext
@@ -20,13 +23,19 @@ packages=(
   # The toolkit-free core's tests, and their runs on arm64 and in WebAssembly.
   doctest-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn
 )
+packages=()
+group=false
 for what in "$@"; do
   case $what in
-  web) packages+=(emscripten node-acorn woff2 python3-freetype) ;;
-  web-test) packages+=(chromium) ;;
+  desktop) packages+=("${desktop[@]}") group=true ;;
+  # The fonts are made into the page's; make runs the build (cmake only
+  # recommends it).
+  web) packages+=(cmake make python3 fonts-dejavu-core fonts-liberation emscripten node-acorn woff2 python3-freetype) group=true ;;
+  web-test) packages+=(chromium) group=true ;;
   *) packages+=("$what") ;; # a package a caller needs besides
   esac
 done
+$group || packages+=("${desktop[@]}")
 # node and npm for the browser tests: the machine's own where it has them.
 if [[ " $* " == *" web-test "* ]] && ! command -v npm >/dev/null; then
   packages+=(nodejs npm)

@@ -7,7 +7,7 @@
 # web browsers, in a real headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh" web web-test
+"$root/scripts/setup.sh" desktop web web-test
 jobs="$(nproc)"
 step() { echo "== $1 ($(date +%T))"; }
 

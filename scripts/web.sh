@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program for web browsers and serves it
+# Installs what the page needs, builds the program for web browsers and serves it
 # at http://127.0.0.1:8080/ (PORT=... for another port). The folder served,
 # build-web/web, is the whole program: copy it to any web server.
 set -euo pipefail

@@ -347,15 +347,22 @@ private:
     {
         Event(QStringLiteral("key %1").arg(QLatin1String(name)), [&] { QTest::keyClick(F.Window(), key); });
     }
-    // The pointer onto an entry of an open menu, then a click there.
+    // The pointer onto an entry of an open menu, then a click there. A
+    // submenu opened by its entry lies over the entry's right end (by one
+    // pixel with Qt 6.4, two with 6.8): a user who sees it come up under the
+    // pointer moves left onto the entry before clicking.
     void ClickEntry(QMenu *menu, QAction *entry)
     {
         const QRect r = menu->actionGeometry(entry);
-        const QPoint p(Range(r.left() + 1, r.right() - 1), Range(r.top() + 1, r.bottom() - 1));
-        const QString where = QStringLiteral("\"%1\" at %2").arg(entry->text(), Pt(p));
-        Event(QStringLiteral("menu: move to %1").arg(where), [&] { QTest::mouseMove(menu->windowHandle(), p); });
+        QPoint p(Range(r.left() + 1, r.right() - 1), Range(r.top() + 1, r.bottom() - 1));
+        auto where = [&] { return QStringLiteral("\"%1\" at %2").arg(entry->text(), Pt(p)); };
+        Event(QStringLiteral("menu: move to %1").arg(where()), [&] { QTest::mouseMove(menu->windowHandle(), p); });
+        if (QMenu *sub = entry->menu(); sub && sub->isVisible() && sub->geometry().contains(menu->mapToGlobal(p))) {
+            p.setX(menu->mapFromGlobal(sub->geometry().topLeft()).x() - 1);
+            Event(QStringLiteral("menu: move to %1").arg(where()), [&] { QTest::mouseMove(menu->windowHandle(), p); });
+        }
         if (menu->isVisible())
-            Event(QStringLiteral("menu: click %1").arg(where),
+            Event(QStringLiteral("menu: click %1").arg(where()),
                   [&] { QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, p); });
     }
     // Where an entry lies among those the keys step through.
@@ -390,6 +397,7 @@ private:
         // the button would only close it.
         for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
             Escape();
+        const size_t before = All().size();
         QToolButton *button = F.Win().Button("SubstancesSB");
         const QPoint at = button->mapTo(&F.Win(), QPoint(Range(4, 29), Range(4, 29)));
         Press(Qt::LeftButton, at);
@@ -419,6 +427,8 @@ private:
         }
         if (F.Win().Menu()->isVisible())
             throw Broken{QStringLiteral("the menu is still open after choosing \"%1\"").arg(entry->text())};
+        if (All().size() != before + 1)
+            throw Broken{QStringLiteral("choosing \"%1\" made %2 items").arg(entry->text()).arg(qint64(All().size()) - qint64(before))};
         // The new item lies at the top-left corner of what the user sees.
         const TGraphicControl *made = All().back();
         const TRect seen = F.Box()->VisibleRect();

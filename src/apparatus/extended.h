@@ -301,6 +301,27 @@ constexpr SoftExtended SoftExtended::Parse(std::string_view text)
 
 constexpr SoftExtended SoftExtended::FromLongDouble(long double v)
 {
+#if LDBL_MANT_DIG == 113 && LDBL_MAX_EXP == 16384
+    // IEEE quadruple (arm64, WebAssembly): taken apart by its bits, with no
+    // arithmetic on the value. Clang 19 crashes folding a quadruple fabs of
+    // a constant while it weighs inlining a call such as SoftExtended(20).
+    using Bits = unsigned __int128;
+    const Bits bits = __builtin_bit_cast(Bits, v); // std::bit_cast is missing from emscripten 3.1.6
+    const bool negative = (bits >> 127) != 0;
+    const int biased = static_cast<int>(bits >> 112) & 0x7fff;
+    const Bits fraction = bits & ((Bits{1} << 112) - 1);
+    if (biased == 0x7fff) // NaN or infinity
+        Unsupported();
+    if (biased == 0) {
+        if (fraction != 0)
+            Unsupported(); // below 2^-16382, off the grid handled here
+        return Make(negative, 0, 0);
+    }
+    // 113 significant bits: the top 64 kept, rounded to nearest by the 49 below.
+    const Bits significand = Bits{1} << 112 | fraction;
+    const std::uint64_t rest = static_cast<std::uint64_t>(significand) << 15;
+    return Round(negative, biased - 16383, static_cast<std::uint64_t>(significand >> 49), rest);
+#else
     if (v != v || v - v != 0) // NaN or infinity
         Unsupported();
     const bool negative = __builtin_signbit(v);
@@ -335,6 +356,7 @@ constexpr SoftExtended SoftExtended::FromLongDouble(long double v)
     if (r.FExponent < MinExponent && !NativeX87)
         Unsupported(); // rounding onto the subnormal grid is not done here
     return r;
+#endif
 }
 
 constexpr X87Image SoftExtended::Image() const
