@@ -29,8 +29,8 @@ for what in "$@"; do
   case $what in
   desktop) packages+=("${desktop[@]}") group=true ;;
   # The fonts are made into the page's; make runs the build (cmake only
-  # recommends it).
-  web) packages+=(cmake make python3 fonts-dejavu-core fonts-liberation emscripten node-acorn woff2 python3-freetype) group=true ;;
+  # recommends it); msgfmt compiles the page's languages.
+  web) packages+=(cmake make python3 gettext fonts-dejavu-core fonts-liberation emscripten node-acorn woff2 python3-freetype) group=true ;;
   web-test) packages+=(chromium) group=true ;;
   *) packages+=("$what") ;; # a package a caller needs besides
   esac
