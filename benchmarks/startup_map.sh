@@ -4,8 +4,8 @@
 # waits for the root window's events rather than polling), for the program as
 # shipped and a bare Qt window of the same size, taking turns, PAIRS pairs
 # (default 9) after two warm-up runs each. Prints each pair, the medians and
-# the median of the pairs' ratios; memory is each process's peak RSS by the
-# time its window maps.
+# the median of the pairs' ratios; beside it the CPU time each process took
+# and its peak RSS by the time its window maps.
 #
 #   benchmarks/startup_map.sh [build dir]     (default: build; configure it
 #                                              with -DKALORIX_BENCHMARKS=ON)
@@ -36,16 +36,19 @@ for i in $(seq "$pairs"); do
     b=$("$watch" "$bare")
     p=$("$watch" "$prog")
     echo "$b $p" >>"$out"
-    read -r bms bkb pms pkb <<<"$b $p"
-    printf 'pair %d   kalorix %6.1f ms %6d KB   bare window %6.1f ms %6d KB   ratio %.2f\n' \
-        "$i" "$pms" "$pkb" "$bms" "$bkb" "$(echo "$pms / $bms" | bc -l)"
+    read -r bms bkb bcpu pms pkb pcpu <<<"$b $p"
+    printf 'pair %d   kalorix %6.1f ms %6d KB %5.1f ms CPU   bare window %6.1f ms %6d KB %5.1f ms CPU   ratio %.2f\n' \
+        "$i" "$pms" "$pkb" "$pcpu" "$bms" "$bkb" "$bcpu" "$(echo "$pms / $bms" | bc -l)"
 done
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 printf 'first map     kalorix %7.1f ms   bare window %7.1f ms   median of the ratios %.2f\n' \
-    "$(awk '{ print $3 }' "$out" | median)" "$(awk '{ print $1 }' "$out" | median)" \
-    "$(awk '{ print $3 / $1 }' "$out" | median)"
+    "$(awk '{ print $4 }' "$out" | median)" "$(awk '{ print $1 }' "$out" | median)" \
+    "$(awk '{ print $4 / $1 }' "$out" | median)"
+printf 'CPU to map    kalorix %7.1f ms   bare window %7.1f ms   median of the ratios %.2f\n' \
+    "$(awk '{ print $6 }' "$out" | median)" "$(awk '{ print $3 }' "$out" | median)" \
+    "$(awk '{ print $6 / $3 }' "$out" | median)"
 printf 'memory at map kalorix %7d KB   bare window %7d KB   median of the ratios %.2f\n' \
-    "$(awk '{ print $4 }' "$out" | median)" "$(awk '{ print $2 }' "$out" | median)" \
-    "$(awk '{ print $4 / $2 }' "$out" | median)"
+    "$(awk '{ print $5 }' "$out" | median)" "$(awk '{ print $2 }' "$out" | median)" \
+    "$(awk '{ print $5 / $2 }' "$out" | median)"
 rm -f "$out"
