@@ -4,7 +4,7 @@
 #   setup.sh            the desktop program and its tests
 #   setup.sh web        and the browser build (emscripten, the fonts' WOFF2 tool,
 #                       FreeType for the letters)
-#   setup.sh web-test   and the browser tests (Debian's Chromium, node and npm)
+#   setup.sh web-test   and the browser tests (Debian's Chromium and Firefox, node and npm)
 #   setup.sh NAME...    and these Debian packages
 set -euo pipefail
 
@@ -21,7 +21,7 @@ packages=(
 for what in "$@"; do
   case $what in
   web) packages+=(emscripten node-acorn woff2 python3-freetype) ;;
-  web-test) packages+=(chromium) ;;
+  web-test) packages+=(chromium firefox-esr) ;;
   *) packages+=("$what") ;; # a package a caller needs besides
   esac
 done

@@ -1,13 +1,14 @@
 'use strict';
 // Shared by the browser tests: the built page served from loopback, Debian's
-// Chromium started headless through playwright-core, real pointer input in
+// Chromium or Firefox started headless (driver.js), real pointer input in
 // the window's own coordinates, screenshots and pixel reads.
 
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { BROWSER, launchBrowser } = require('./driver');
+const { soundServer } = require('./sound_server');
 
 const WEB_DIR = path.resolve(process.env.KALORIX_WEB_DIR || path.join(__dirname, '../../build-web/web'));
 const OUT_DIR = process.env.KALORIX_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-web-'));
@@ -41,15 +42,17 @@ function serve(dir = WEB_DIR) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Playwright gives every launch a fresh, empty profile of its own.
+// The browser as a user has it, with speakers: a sound server of its own
+// whose output goes nowhere, gone with the browser.
 async function launch({ headed = false } = {}) {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: !headed,
-    ignoreDefaultArgs: ['--hide-scrollbars'], // scroll bars as a user has them
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  const sound = await soundServer();
+  const browser = await launchBrowser({ headed, env: { ...process.env, ...sound.env } });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    sound.stop();
+  };
+  return browser;
 }
 
 // One page of the program, ready: the browser, the server, and helpers that
@@ -57,7 +60,7 @@ async function launch({ headed = false } = {}) {
 async function open({ route, init, headed } = {}) {
   const server = await serve();
   const browser = await launch({ headed });
-  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, deviceScaleFactor: 1 });
+  const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
@@ -255,4 +258,4 @@ function picture(file) {
 const RESOURCES = path.join(__dirname, '../../resources');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+module.exports = { BROWSER, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
