@@ -87,7 +87,22 @@ class Page {
   evaluate(fn, arg) { return this.p.evaluate(fn, arg); }
   goto(url) { return this.p.goto(url); }
   reload() { return this.p.reload(); }
-  goBack() { return this.p.goBack(); }
+  // Back in the history, as the browser's Back button; a page restored from
+  // the back/forward cache fires no load event to wait for.
+  async goBack() {
+    // (Where the page is, asked of the page: the driver's own idea of its
+    // address is not told of such a restore over BiDi.)
+    const where = () => this.p.evaluate(() => [location.href, document.readyState]).catch(() => [null, null]);
+    const [before] = await where();
+    await this.p.evaluate(() => setTimeout(() => history.back(), 0));
+    for (let i = 0; i < 500; ++i) {
+      await new Promise((r) => setTimeout(r, 20));
+      const [href, ready] = await where();
+      if (href !== null && href !== before && ready === 'complete')
+        return;
+    }
+    throw new Error('the page did not go back');
+  }
   bringToFront() { return this.p.bringToFront(); }
   setContent(html) { return this.p.setContent(html); }
   close() { return this.p.close(); }

@@ -15,6 +15,7 @@
 #include "platform/scrollbox.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kalorix::web {
 
@@ -60,6 +61,7 @@ std::string DescribeBench(const TScrollBox &box)
             out += ",\"lit\":" + std::string(b->FLit ? "true" : "false") + ",\"rod\":" + std::to_string(index(b->FRod));
         } else if (auto *k = dynamic_cast<const TSmallClock *>(c)) {
             out += ",\"state\":" + JsonString(k->FRunning ? "running" : k->FStopped ? "stopped" : "ready");
+            out += ",\"elapsed\":" + std::to_string(std::llround(k->FElapsed * 86400000.0)); // ms on the display
         }
         out += "}";
     }
