@@ -22,8 +22,8 @@ const NOT_AS_A_USER = ['--disable-background-timer-throttling', '--disable-backg
   '--disable-renderer-backgrounding', '--mute-audio', '--hide-scrollbars'];
 
 // A fresh, empty profile of its own for every launch. `env`: the browser's
-// environment (a sound server of the test's own).
-async function launchBrowser({ headed = false, env = process.env } = {}) {
+// environment (a sound server of the test's own); `args`: more switches.
+async function launchBrowser({ headed = false, env = process.env, args = [] } = {}) {
   const viewport = { width: 800, height: 500, deviceScaleFactor: 1 };
   const browser = BROWSER === 'firefox'
     ? await puppeteer.launch({
@@ -31,6 +31,7 @@ async function launchBrowser({ headed = false, env = process.env } = {}) {
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
       headless: !headed,
       defaultViewport: viewport,
+      args,
       env,
     })
     : await puppeteer.launch({
@@ -38,7 +39,7 @@ async function launchBrowser({ headed = false, env = process.env } = {}) {
       headless: !headed,
       defaultViewport: viewport,
       ignoreDefaultArgs: NOT_AS_A_USER,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-component-update'],
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-component-update', ...args],
       env,
     });
   return new Browser(browser);

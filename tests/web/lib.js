@@ -44,9 +44,9 @@ function serve(dir = WEB_DIR) {
 
 // The browser as a user has it, with speakers: a sound server of its own
 // whose output goes nowhere, gone with the browser.
-async function launch({ headed = false } = {}) {
+async function launch({ headed = false, args = [] } = {}) {
   const sound = await soundServer();
-  const browser = await launchBrowser({ headed, env: { ...process.env, ...sound.env } });
+  const browser = await launchBrowser({ headed, args, env: { ...process.env, ...sound.env } });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -57,9 +57,9 @@ async function launch({ headed = false } = {}) {
 
 // One page of the program, ready: the browser, the server, and helpers that
 // speak in the window's client coordinates (the 576 x 343 area).
-async function open({ route, init, headed } = {}) {
+async function open({ route, init, headed, args } = {}) {
   const server = await serve();
-  const browser = await launch({ headed });
+  const browser = await launch({ headed, args });
   const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
