@@ -338,7 +338,12 @@ async function lighting(runs) {
         const r = await w.page.evaluate((since) => {
           const press = window.kalorixPresses.filter((p) => p[0] >= since && p[1] !== null);
           const tasks = window.kalorixTasks.filter((t) => t[0] + t[1] >= since);
-          return { handler: press.length ? Math.max(...press.map((p) => p[1])) : 0, longest: tasks.length ? Math.max(...tasks.map((t) => t[1])) : 0, tasks: tasks.map((t) => [Math.round(t[0] - since), Math.round(t[1])]) };
+          const observed = PerformanceObserver.supportedEntryTypes.includes('longtask');
+          return {
+            handler: press.length ? Math.max(...press.map((p) => p[1])) : 0,
+            longest: !observed ? null : tasks.length ? Math.max(...tasks.map((t) => t[1])) : 0,
+            tasks: tasks.map((t) => [Math.round(t[0] - since), Math.round(t[1])]),
+          };
         }, since);
         results[which].push(r);
         if (process.env.VERBOSE) console.log(which, JSON.stringify(r));
@@ -356,7 +361,8 @@ async function lighting(runs) {
   for (const [which, v] of Object.entries(results)) {
     const handler = v.map((r) => r.handler), longest = v.map((r) => r.longest);
     console.log(`${which} lighting: the press's handlers median ${median(handler).toFixed(0)}, max ${Math.max(...handler).toFixed(0)}; ` +
-      `the longest task median ${median(longest).toFixed(0)}, max ${Math.max(...longest).toFixed(0)}`);
+      (longest[0] === null ? 'no long-task entries in this browser'
+        : `the longest task median ${median(longest).toFixed(0)}, max ${Math.max(...longest).toFixed(0)}`));
   }
 }
 
