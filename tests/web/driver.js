@@ -50,11 +50,13 @@ class Browser {
     this.b = b;
     this.name = BROWSER;
   }
-  // A new tab, in front.
-  async newPage({ viewport } = {}) {
+  // A new tab, in front; its viewport as in a browser context's options.
+  async newPage({ viewport, deviceScaleFactor = 1, hasTouch = false, isMobile = false } = {}) {
     const page = new Page(await this.b.newPage(), this);
-    if (viewport)
-      await page.p.setViewport({ deviceScaleFactor: 1, ...viewport });
+    if (viewport) {
+      await page.p.setViewport({ ...viewport, deviceScaleFactor, hasTouch, isMobile });
+      page.size = { ...viewport };
+    }
     return page;
   }
   // Pages that close together.
@@ -77,13 +79,19 @@ class Page {
     this.p = p;
     this.browser = browser;
     const mouse = p.mouse;
+    this.size = { width: 800, height: 500 };
+    // WebDriver BiDi moves the pointer only within the page's viewport,
+    // where a user's pointer, and Chromium's driven one, may leave it: in
+    // Firefox a move beyond an edge goes to the nearest point on it.
+    const inside = (v, size) => (BROWSER === 'firefox' ? Math.min(Math.max(v, 0), size - 1) : v);
     this.mouse = {
-      move: (x, y, { steps = 1 } = {}) => mouse.move(x, y, { steps }),
+      move: (x, y, { steps = 1 } = {}) => mouse.move(inside(x, this.size.width), inside(y, this.size.height), { steps }),
       down: ({ button = 'left' } = {}) => mouse.down({ button }),
       up: ({ button = 'left' } = {}) => mouse.up({ button }),
       wheel: (deltaX, deltaY) => mouse.wheel({ deltaX, deltaY }),
     };
     this.keyboard = { press: (key) => p.keyboard.press(key) };
+    this.touchscreen = { tap: (x, y) => p.touchscreen.tap(x, y) };
   }
   evaluate(fn, arg) { return this.p.evaluate(fn, arg); }
   goto(url) { return this.p.goto(url); }

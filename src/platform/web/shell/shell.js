@@ -184,6 +184,15 @@ const Kalorix = (() => {
     wakeTimer = setTimeout(() => {
       wakeTimer = 0;
       mod._kalorix_wake();
+      // Hidden, the page may not be woken again for a minute, and nobody
+      // waits for it: the passes that make up what is due follow at once,
+      // up to a second of them.
+      const until = performance.now() + 1000;
+      while (document.hidden && wakeTimer && wakeDue <= performance.now() && performance.now() < until) {
+        clearTimeout(wakeTimer);
+        wakeTimer = 0;
+        mod._kalorix_wake();
+      }
     }, Math.max(0, Math.ceil(ms - performance.now())));
   };
   // A hidden page's timers come late (once a second, once a minute), a page
