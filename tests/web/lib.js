@@ -43,9 +43,10 @@ function serve(dir = WEB_DIR) {
 }
 
 // The browser as a user has it, with speakers: a sound server of its own
-// whose output goes nowhere, gone with the browser.
+// whose output goes nowhere, gone with the browser; or the one PULSE_SERVER
+// names (a benchmark that counts that server's CPU).
 async function launch({ headed = false, args = [] } = {}) {
-  const sound = await soundServer();
+  const sound = process.env.PULSE_SERVER ? { env: {}, stop() {} } : await soundServer();
   const browser = await launchBrowser({ headed, args, env: { ...process.env, ...sound.env } });
   const close = browser.close.bind(browser);
   browser.close = async () => {
