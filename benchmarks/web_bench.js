@@ -11,6 +11,9 @@
 //   node benchmarks/web_bench.js cpu-floor [seconds]  the browser alone at the same frame rate
 //   node benchmarks/web_bench.js scene FILE.png       the still scene, for benchmarks/scene_compare.sh
 //   node benchmarks/web_bench.js compare A.png B.png  pixels that differ, the stopwatches' digits aside
+//   node benchmarks/web_bench.js lighting [runs]      the main thread's longest task around a first and a
+//                                                      later lighting (KALORIX_BROWSER=firefox: the press's
+//                                                      handling only; Firefox has no long-task entries)
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -296,6 +299,73 @@ function compare(a, b) {
     console.log(`  ${k}: ${n}`);
 }
 
+// The main thread around a lighting: the press on the switch handled
+// (from its first listener to its last) and the longest task
+// within two seconds after it (long-task entries: tasks of 50 ms or more).
+// Each run is a fresh page: its first lighting, put out, lit again.
+async function lighting(runs) {
+  const watch = () => {
+    window.kalorixTasks = [];
+    window.kalorixPresses = [];
+    const observe = (type, fn, options = {}) => {
+      try {
+        new PerformanceObserver((l) => l.getEntries().forEach(fn)).observe({ type, buffered: true, ...options });
+      } catch (e) { /* not in this browser */ }
+    };
+    observe('longtask', (e) => window.kalorixTasks.push([e.startTime, e.duration]));
+    // Every press, quick ones too: from the first listener (capturing at the
+    // window) to the last (bubbling to it).
+    let at = 0;
+    window.addEventListener('pointerdown', () => {
+      at = performance.now();
+    }, true);
+    window.addEventListener('pointerdown', () => {
+      window.kalorixPresses.push([at, performance.now() - at, null]);
+    });
+  };
+  const results = { first: [], later: [] };
+  for (let run = 0; run < runs; ++run) {
+    const w = await lib.open({ init: watch });
+    try {
+      await w.create('Λύχνος');
+      await w.move(300, 200);
+      await sleep(1500); // at rest
+      for (const which of ['first', 'later']) {
+        const since = await w.page.evaluate(() => performance.now());
+        await w.click(37 + 17, 1 + 110); // lit
+        await w.move(300, 200);
+        await sleep(2000);
+        const r = await w.page.evaluate((since) => {
+          const press = window.kalorixPresses.filter((p) => p[0] >= since && p[1] !== null);
+          const tasks = window.kalorixTasks.filter((t) => t[0] + t[1] >= since);
+          const observed = PerformanceObserver.supportedEntryTypes.includes('longtask');
+          return {
+            handler: press.length ? Math.max(...press.map((p) => p[1])) : 0,
+            longest: !observed ? null : tasks.length ? Math.max(...tasks.map((t) => t[1])) : 0,
+            tasks: tasks.map((t) => [Math.round(t[0] - since), Math.round(t[1])]),
+          };
+        }, since);
+        results[which].push(r);
+        if (process.env.VERBOSE) console.log(which, JSON.stringify(r));
+        await w.click(37 + 17, 1 + 110); // out
+        await w.move(300, 200);
+        await sleep(1500);
+      }
+      if (!(await w.state()).items.find((i) => i.kind === 'burner'))
+        throw new Error('no burner');
+    } finally {
+      await w.close();
+    }
+  }
+  console.log(`${lib.BROWSER}, ${runs} fresh pages; ms (a task under 50 ms is counted as 0)`);
+  for (const [which, v] of Object.entries(results)) {
+    const handler = v.map((r) => r.handler), longest = v.map((r) => r.longest);
+    console.log(`${which} lighting: the press's handlers median ${median(handler).toFixed(0)}, max ${Math.max(...handler).toFixed(0)}; ` +
+      (longest[0] === null ? 'no long-task entries in this browser'
+        : `the longest task median ${median(longest).toFixed(0)}, max ${Math.max(...longest).toFixed(0)}`));
+  }
+}
+
 module.exports = { demonstration, measure, browserTicks };
 
 if (require.main === module) (async () => {
@@ -312,8 +382,10 @@ if (require.main === module) (async () => {
     await scene(path.resolve(a));
   else if (cmd === 'compare')
     compare(a, b);
+  else if (cmd === 'lighting')
+    await lighting(Number(a) || 5);
   else
-    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] | cpu-floor [seconds] | scene FILE | compare A B');
+    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] | cpu-floor [seconds] | scene FILE | compare A B | lighting [runs]');
 })().catch((e) => {
   console.error(e);
   process.exit(1);

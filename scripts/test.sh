@@ -4,7 +4,7 @@
 # with the software extended arithmetic in place of the x87 unit; the
 # toolkit-free core's tests once more cross-built for arm64 (run under
 # qemu-user) and for WebAssembly (run under node); and the program built for
-# web browsers, in a real headless Chromium.
+# web browsers, in a real headless Chromium and Firefox.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" desktop web web-test
@@ -40,14 +40,19 @@ cmake --build "$root/build-wasm" -j"$jobs"
 
 step "the program in a web browser"
 # The program in a web browser: built with emscripten, then driven in Debian's
-# Chromium with real pointer input (tests/web), one test file at a time.
+# Chromium and in Debian's Firefox with real pointer input (tests/web), one
+# test file at a time.
 emcmake cmake -S "$root" -B "$root/build-web" -DKALORIX_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build-web" -j"$jobs"
-(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+# puppeteer-core downloads no browser; the tests drive the system's own.
+(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 # A node per file (Debian 12's Node.js 18 has no --test-concurrency): every
 # file runs, and any failure fails the step.
 (cd "$root/tests/web" && \
-  export KALORIX_WEB_DIR="$root/build-web/web" KALORIX_WEB_OUT="$root/build-web/test-out" && \
+  export KALORIX_WEB_DIR="$root/build-web/web" && \
   failed=0 && \
-  for f in ./*.test.js; do node --test "$f" || failed=1; done && \
+  for browser in chromium firefox; do \
+    export KALORIX_BROWSER="$browser" KALORIX_WEB_OUT="$root/build-web/test-out/$browser"; \
+    for f in ./*.test.js; do node --test "$f" || failed=1; done; \
+  done && \
   exit "$failed")

@@ -36,7 +36,8 @@ TSmallClock::TSmallClock(TScrollBox *Owner) : BenchItem(Owner, SmallClockClass) 
 
 std::vector<TItemFact> TSmallClock::Facts() const
 {
-    return {{"state", std::string(FRunning ? "running" : FStopped ? "stopped" : "ready")}};
+    return {{"state", std::string(FRunning ? "running" : FStopped ? "stopped" : "ready")},
+            {"elapsed", static_cast<int>(std::llround(FElapsed * MSecsPerDay))}}; // ms on the display
 }
 
 void TSmallClock::StartTimer()

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <vector>
 
 namespace kalorix {
 
@@ -78,28 +77,31 @@ public:
         FVirtualNow = until;
     }
 
-    // Everything due now ticks in this one pass, so that the flames and
-    // clocks of a whole bench are repainted and shown together.
+    // Every tick due by now comes, late ones included, in order of due time
+    // across all timers, as in Advance: a page the browser woke late (a
+    // hidden tab, a minimised window, a page back from the back/forward
+    // cache) has had as many ticks as the clock says. A pass works at most
+    // MakeUpBudgetMs and then asks to be woken again at once, so that a long
+    // absence is made up without freezing the page; what a pass changed is
+    // painted once, at its end.
     void Wake()
     {
         TEventScope scope;
         const std::int64_t now = Backend().NowMs();
-        std::vector<std::pair<std::int64_t, int>> due;
-        for (const auto &[id, at] : FRealDue)
-            if (at <= now)
-                due.emplace_back(at, id);
-        std::sort(due.begin(), due.end());
-        for (const auto &[at, id] : due) {
-            auto it = FRealDue.find(id);
-            if (it == FRealDue.end())
-                continue; // destroyed by an earlier handler of this pass
-            // A late tick is not made up for: the next stays on the timer's grid.
-            const std::int64_t interval = std::max(1, FTimers[id]->FInterval);
-            std::int64_t next = it->second + interval;
-            if (next <= now)
-                next += (now - next) / interval * interval + interval;
-            it->second = next;
-            Fire(id);
+        for (;;) {
+            int id = 0;
+            std::int64_t at = 0;
+            for (const auto &[i, due] : FRealDue)
+                if (due <= now && (id == 0 || due < at)) {
+                    id = i;
+                    at = due;
+                }
+            if (id == 0)
+                break;
+            FRealDue[id] = at + std::max(1, FTimers[id]->FInterval);
+            Fire(id); // may destroy this timer or any other
+            if (Backend().NowMs() - now >= MakeUpBudgetMs)
+                break;
         }
         Arm();
     }
@@ -129,6 +131,9 @@ private:
 
     // Real timers whose interval is a multiple of this share its beat.
     static constexpr int Beat = 50;
+    // Work of one wake-up making up late ticks, before the page may answer
+    // input again.
+    static constexpr std::int64_t MakeUpBudgetMs = 40;
 
     std::map<int, TTimer *> FTimers;
     std::map<int, std::int64_t> FDue;     // virtual timers

@@ -12,8 +12,8 @@ figures of the model (FIRST_AT below) with it.
 The ticks: the program's timers run on a shared 50 ms beat. A rod's 100 ms
 timer, made at time T0, first ticks on the first beat at or after T0 + 100 ms
 on the program's whole-millisecond clock, so tick k is due in
-[T0 - 1 + 100 k, T0 + 50 + 100 k); a tick is never early, and a late one is
-not made up. How late the beat is handled is measured on the screen: a
+[T0 - 1 + 100 k, T0 + 50 + 100 k); a tick is never early, and a late one
+comes at the next wake-up, made up. How late the beat is handled is measured on the screen: a
 flame changes on every beat, and the times its changes are seen spread over
 J ms of the beat (or a change comes J ms more than a beat after the one
 before); a beat with no change seen was missed, and with it maybe a tick.

@@ -136,8 +136,8 @@ test('the experiment: glass and copper bars as high as the time heated', async (
     await w.move(450, 60);
     await sleep(300);
     const shot = await w.shot(`exp-${r.material}-lifted`);
-    // Ticks come every 100 ms from 100-150 ms after the light; late ticks
-    // on a busy machine are not made up for.
+    // Ticks are due every 100 ms from 100-150 ms after the light; a busy
+    // machine may run the last few late.
     const ticks = Math.floor((r.off - r.on) / 100);
     const fronts = referenceFronts(WARMINGS_TO_60[r.material], ticks + 2);
     // The bar ends at the paper's top edge, 139 rows up.

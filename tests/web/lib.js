@@ -1,13 +1,14 @@
 'use strict';
 // Shared by the browser tests: the built page served from loopback, Debian's
-// Chromium started headless through playwright-core, real pointer input in
+// Chromium or Firefox started headless (driver.js), real pointer input in
 // the window's own coordinates, screenshots and pixel reads.
 
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { BROWSER, launchBrowser } = require('./driver');
+const { soundServer } = require('./sound_server');
 
 const WEB_DIR = path.resolve(process.env.KALORIX_WEB_DIR || path.join(__dirname, '../../build-web/web'));
 const OUT_DIR = process.env.KALORIX_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-web-'));
@@ -15,7 +16,7 @@ fs.mkdirSync(OUT_DIR, { recursive: true });
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.png': 'image/png', '.woff2': 'font/woff2', '.wav': 'audio/wav', '.txt': 'text/plain; charset=utf-8',
-  '.svg': 'image/svg+xml',
+  '.svg': 'image/svg+xml', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
 };
 // The policy a careful school server sends; the page must need no more.
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
@@ -62,23 +63,26 @@ function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Playwright gives every launch a fresh, empty profile of its own.
-async function launch({ headed = false } = {}) {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: !headed,
-    ignoreDefaultArgs: ['--hide-scrollbars'], // scroll bars as a user has them
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+// The browser as a user has it, with speakers: a sound server of its own
+// whose output goes nowhere, gone with the browser; or the one PULSE_SERVER
+// names (a benchmark that counts that server's CPU).
+async function launch({ headed = false, args = [], userDataDir } = {}) {
+  const sound = process.env.PULSE_SERVER ? { env: {}, stop() {} } : await soundServer();
+  const browser = await launchBrowser({ headed, args, userDataDir, env: { ...process.env, ...sound.env } });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    sound.stop();
+  };
+  return browser;
 }
 
 // One page of the program, ready: the browser, the server, and helpers that
 // speak in the window's client coordinates, in the program's pixels (the
 // window fills the viewport: 576 x 343 unless asked otherwise).
-async function open({ route, init, headed, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, serveOptions } = {}) {
+async function open({ route, init, headed, args, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, serveOptions } = {}) {
   const server = await serve(WEB_DIR, serveOptions);
-  const browser = await launch({ headed });
+  const browser = await launch({ headed, args });
   // A Greek browser: the page follows the browser's languages. No service
   // worker: it would answer from its copy what a test's route means to
   // change (offline.test.js tests the worker).
@@ -282,4 +286,4 @@ function picture(file) {
 const RESOURCES = path.join(__dirname, '../../resources');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+module.exports = { BROWSER, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

@@ -11,8 +11,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { chromium } = require('playwright-core');
-const { decodePng, WEB_DIR, OUT_DIR, sleep } = require('./lib');
+const { BROWSER, decodePng, launch, WEB_DIR, OUT_DIR, sleep } = require('./lib');
 
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 const TYPES = {
@@ -76,7 +75,12 @@ async function kept(page, other = null) {
   throw new Error('the page kept no copy of itself');
 }
 
-test('installable, starts offline after one visit, and takes a new version at the next online visit', async (t) => {
+// Chromium only: whether the page is installable is Chromium's own verdict,
+// and going offline its network emulation, both asked over the DevTools
+// protocol, which Firefox does not speak.
+const ONLY_CHROMIUM = BROWSER !== 'chromium' && 'installability and offline emulation through Chromium\'s DevTools protocol';
+
+test('installable, starts offline after one visit, and takes a new version at the next online visit', { skip: ONLY_CHROMIUM }, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-offline-'));
   fs.cpSync(WEB_DIR, dir, { recursive: true });
   const srv = server(dir);
@@ -85,21 +89,18 @@ test('installable, starts offline after one visit, and takes a new version at th
   // A profile of its own on disk: Chromium installs no app from an
   // incognito one.
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    viewport: { width: 800, height: 500 },
-    deviceScaleFactor: 1,
-    locale: 'el-GR',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
-  const page = context.pages()[0] || await context.newPage();
+  const browser = await launch({ userDataDir: profile });
+  const page = await browser.newPage({ viewport: { width: 800, height: 500 }, locale: 'el-GR' });
+  const context = {
+    newCDPSession: () => page.context().newCDPSession(),
+    setOffline: (offline) => page.p.setOfflineMode(offline),
+    close: () => browser.close(),
+  };
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   const elsewhere = [];
-  context.on('request', (r) => {
+  page.on('request', (r) => {
     if (!r.url().startsWith(`http://127.0.0.1:${port}/`) && !r.url().startsWith('data:'))
       elsewhere.push(r.url());
   });

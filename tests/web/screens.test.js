@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { open, picture, decodePng, Picture, RESOURCES, OUT_DIR } = require('./lib');
+const { BROWSER, open, picture, decodePng, Picture, RESOURCES, OUT_DIR } = require('./lib');
 
 const WHITE = [255, 255, 255], GREEN = [0, 255, 0], DARK = [159, 159, 159], BLACK = [0, 0, 0];
 const STRIP = 36;
@@ -230,7 +230,9 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
 
 // The browser zoomed on a screen of 576 x 343 device pixels: its viewport
 // and ratio change together, as with Ctrl + and Ctrl -.
-test('the browser zoomed: the window takes its new zoom at once and stays crisp', async (t) => {
+// Chromium only: the zoom is emulated over its DevTools protocol.
+test('the browser zoomed: the window takes its new zoom at once and stays crisp',
+  { skip: BROWSER !== 'chromium' && 'the browser\'s zoom emulated through Chromium\'s DevTools protocol' }, async (t) => {
   for (const [percent, zoom] of [[50, 1], [300, 3]]) {
     await t.test(`${percent} %`, async () => {
       const w = await open();

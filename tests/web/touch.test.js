@@ -6,7 +6,11 @@
 // nothing; a pen's tip is a finger and its barrel button the right button.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { open, sleep } = require('./lib');
+const { BROWSER, open, sleep } = require('./lib');
+
+// Fingers go through Chromium's own touch input, asked over its DevTools
+// protocol (Input.dispatchTouchEvent), which Firefox does not speak.
+const ONLY_CHROMIUM = BROWSER !== 'chromium' && 'touch input through Chromium\'s DevTools protocol';
 const { fingers, pen, HOLD_MS } = require('./touch');
 
 const WHITE = [255, 255, 255], BLACK = [0, 0, 0], SILVER = [192, 192, 192], BLUE = [0, 0, 255], GREEN = [0, 255, 0];
@@ -20,7 +24,7 @@ const BURNER = { x: ROD.x - 10, y: ROD.y + 170 };
 
 const kinds = (state) => state.items.map((i) => i.kind).sort();
 
-test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', async (t) => {
+test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', { skip: ONLY_CHROMIUM }, async (t) => {
   const w = await open();
   t.after(() => w.close());
   const f = await fingers(w);
@@ -97,7 +101,7 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   assert.deepEqual(w.errors, []);
 });
 
-test('a second finger during a drag changes nothing', async (t) => {
+test('a second finger during a drag changes nothing', { skip: ONLY_CHROMIUM }, async (t) => {
   const w = await open();
   t.after(() => w.close());
   const f = await fingers(w);
@@ -139,7 +143,7 @@ test('a second finger during a drag changes nothing', async (t) => {
   assert.deepEqual(w.errors, []);
 });
 
-test('a pen: its tip as a finger, its barrel button the right button', async (t) => {
+test('a pen: its tip as a finger, its barrel button the right button', { skip: ONLY_CHROMIUM }, async (t) => {
   const w = await open();
   t.after(() => w.close());
   const p = await pen(w);

@@ -193,17 +193,39 @@ const Kalorix = (() => {
 
   // ---- clock and timers ------------------------------------------------------
 
-  let wakeTimer = 0;
+  let wakeTimer = 0, wakeDue = 0;
   K.wakeAt = (ms) => {
     clearTimeout(wakeTimer);
     wakeTimer = 0;
     if (ms < 0)
       return; // at rest the program sleeps
+    wakeDue = ms;
     wakeTimer = setTimeout(() => {
       wakeTimer = 0;
       mod._kalorix_wake();
+      // Hidden, the page may not be woken again for a minute, and nobody
+      // waits for it: the passes that make up what is due follow at once,
+      // up to a second of them.
+      const until = performance.now() + 1000;
+      while (document.hidden && wakeTimer && wakeDue <= performance.now() && performance.now() < until) {
+        clearTimeout(wakeTimer);
+        wakeTimer = 0;
+        mod._kalorix_wake();
+      }
     }, Math.max(0, Math.ceil(ms - performance.now())));
   };
+  // A hidden page's timers come late (once a second, once a minute), a page
+  // in the back/forward cache's not at all; the program makes up what was
+  // due from the clock. Shown again, it does so at once.
+  function wakeIfLate() {
+    if (wakeTimer && wakeDue <= performance.now()) {
+      clearTimeout(wakeTimer);
+      wakeTimer = 0;
+      mod._kalorix_wake();
+    }
+  }
+  document.addEventListener('visibilitychange', wakeIfLate);
+  window.addEventListener('pageshow', wakeIfLate);
 
   // ---- sound: one channel through Web Audio -------------------------------------
 
@@ -211,13 +233,29 @@ const Kalorix = (() => {
   let playing = null;
   let soundGeneration = 0;
 
-  function audioGraph() {
+  // Chromium's first audio context takes the page's thread for half a second
+  // to a few seconds while the browser starts its audio service: it is made
+  // once the program has started, so that lighting a burner answers at once.
+  // It waits suspended, as browsers keep a page's sound until a user's
+  // gesture.
+  function makeAudio() {
     if (!audio) {
       // A looping burner's hiss needs no short latency: with the browser's
       // longer buffers for playback its audio threads wake a third as often.
       const context = new AudioContext({ latencyHint: 'playback' });
       audio = { context, analyser: null };
     }
+  }
+
+  // Asking for the devices starts the browser's audio service without
+  // holding the page; the context made then takes a tenth of the time.
+  function prepareAudio() {
+    const service = navigator.mediaDevices ? navigator.mediaDevices.enumerateDevices() : Promise.resolve();
+    service.catch(() => null).then(() => setTimeout(makeAudio, 0));
+  }
+
+  function audioGraph() {
+    makeAudio();
     // Browsers let sound start only after a user's gesture; the click that
     // lights a burner is one.
     clearTimeout(idleTimer);
@@ -240,10 +278,12 @@ const Kalorix = (() => {
       playing.disconnect();
       playing = null;
     }
-    // A running audio graph costs CPU even in silence: it sleeps once the
-    // last sound has been gone a while.
+    // A running audio graph costs CPU even in silence, and a browser does
+    // not throttle a page whose audio runs: it sleeps once the last sound has
+    // been gone a while, also when it was still starting when the sound
+    // ended (a missing file).
     clearTimeout(idleTimer);
-    if (audio && audio.context.state === 'running')
+    if (audio && audio.context.state !== 'closed')
       idleTimer = setTimeout(() => {
         if (!playing)
           audio.context.suspend();
@@ -1062,6 +1102,8 @@ const Kalorix = (() => {
     mod._kalorix_start();
     K.started = performance.now();
     status.hidden = true;
+    if (window.AudioContext)
+      requestAnimationFrame(prepareAudio); // after the first frame
   }
 
   // A deferred script runs once the page is parsed, after kalorix.js.

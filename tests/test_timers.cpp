@@ -1,0 +1,214 @@
+// Timers on the real clock, woken late: a browser wakes a hidden tab once a
+// second or once a minute, a page back from the back/forward cache after as
+// long as it was away. Every tick due by the time of the wake-up comes, in
+// order of due time, each once; a long absence is made up over several
+// wake-ups of bounded work. The backend here is a clock the test sets and
+// the wake-ups it was asked for.
+
+#include "aids/smallclock.h"
+#include "apparatus/bunsen.h"
+#include "apparatus/rod.h"
+#include "platform/dialogs.h"
+#include "platform/scrollbox.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace kalorix;
+
+namespace {
+
+class ClockBackend final : public TBackend {
+public:
+    std::int64_t Now = 0;
+    std::int64_t AskedWake = -1;
+
+    std::int64_t NowMs() override { return Now; }
+    void WakeAt(std::int64_t ms) override { AskedWake = ms; }
+    bool LoadPicture(const std::string &, TImage &) override { return false; }
+    TTextImage RenderText(const TFont &, const std::string &) override { return {}; }
+    void ShowMessage(const std::string &) override {}
+    void PlaySound(const std::string &, bool) override {}
+    void StopSound() override {}
+    void SetDragCursor(TCursor) override {}
+
+    // The clock jumps to `at`; the backend wakes the program as often as it
+    // asks to be woken at once.
+    int SleepUntil(std::int64_t at)
+    {
+        Now = at;
+        int wakes = 0;
+        while (AskedWake >= 0 && AskedWake <= Now) {
+            Timers::Wake();
+            ++wakes;
+        }
+        return wakes;
+    }
+};
+
+struct RealTime {
+    ClockBackend Backend;
+    std::vector<std::string> Messages;
+
+    RealTime()
+    {
+        SetBackend(&Backend);
+        Timers::UseVirtualTime(false);
+        RecordMessagesForTesting([this](const std::string &m) { Messages.push_back(m); });
+        Sound::RecordForTesting([](const std::string &) {});
+    }
+    ~RealTime()
+    {
+        REQUIRE(Timers::Count() == 0);
+        RecordMessagesForTesting({});
+        Sound::RecordForTesting({});
+    }
+};
+
+} // namespace
+
+TEST_CASE("a late wake-up makes up every tick in order of due time, each once")
+{
+    RealTime rt;
+    // Three timers made at 0: ticks fall due at multiples of their intervals.
+    struct Spec {
+        char name;
+        int interval;
+    };
+    const std::vector<Spec> specs{{'A', 100}, {'B', 50}, {'C', 150}};
+    std::vector<std::pair<char, std::int64_t>> fired; // which timer, by which clock
+    std::unique_ptr<TTimer> timers[3];
+    int ticksOfC = 0;
+    timers[0] = std::make_unique<TTimer>(100, [&] { fired.push_back({'A', rt.Backend.Now}); });
+    timers[1] = std::make_unique<TTimer>(50, [&] { fired.push_back({'B', rt.Backend.Now}); });
+    timers[2] = std::make_unique<TTimer>(150, [&] {
+        fired.push_back({'C', rt.Backend.Now});
+        ++ticksOfC;
+        if (ticksOfC == 2)
+            timers[0].reset(); // another timer, at 300, after A's own tick then
+        if (ticksOfC == 4)
+            timers[2].reset(); // its own, inside its tick
+    });
+    CHECK(rt.Backend.AskedWake == 50);
+
+    // Woken once, a second late and all at once.
+    CHECK(rt.Backend.SleepUntil(1000) == 1);
+
+    // Expected: every multiple of each interval up to 1000, ordered by due
+    // time and, at equal times, by age; A ends after its tick at 300, C
+    // after its tick at 600.
+    std::vector<std::tuple<std::int64_t, int, char>> due;
+    for (int i = 0; i < 3; ++i)
+        for (std::int64_t at = specs[i].interval; at <= 1000; at += specs[i].interval)
+            if ((specs[i].name != 'A' || at <= 300) && (specs[i].name != 'C' || at <= 600))
+                due.emplace_back(at, i, specs[i].name);
+    std::sort(due.begin(), due.end());
+    std::string expected, got;
+    for (const auto &d : due)
+        expected += std::get<2>(d);
+    for (const auto &f : fired)
+        got += f.first;
+    CHECK(got == expected);
+    CHECK(std::count(got.begin(), got.end(), 'B') == 20);
+    // One wake-up for B's next beat, the only timer left.
+    CHECK(rt.Backend.AskedWake == 1050);
+    timers[1].reset();
+    CHECK(rt.Backend.AskedWake == -1);
+}
+
+TEST_CASE("a long absence is made up over wake-ups of bounded work")
+{
+    RealTime rt;
+    // Each tick costs 5 ms of the clock; 1000 ticks are due at once.
+    std::vector<std::int64_t> ticks;
+    TTimer t(100, [&] {
+        ticks.push_back(rt.Backend.Now);
+        rt.Backend.Now += 5;
+    });
+    rt.Backend.Now = 100000;
+    Timers::Wake();
+    const std::size_t firstPass = ticks.size();
+    CHECK(firstPass >= 1);
+    CHECK(firstPass <= 20); // a pass stops well short of 1000 ticks of 5 ms
+    CHECK(rt.Backend.AskedWake <= rt.Backend.Now); // and asks to go on at once
+
+    const int wakes = rt.Backend.SleepUntil(rt.Backend.Now);
+    CHECK(wakes >= 10);
+    // Caught up: tick k came for due time 100 k, once each, none left out;
+    // the next is due after the clock.
+    REQUIRE(ticks.size() >= 1000);
+    const std::int64_t n = static_cast<std::int64_t>(ticks.size());
+    CHECK(n * 100 <= rt.Backend.Now);
+    CHECK(rt.Backend.AskedWake == (n + 1) * 100);
+    CHECK(rt.Backend.AskedWake > rt.Backend.Now);
+}
+
+TEST_CASE("a rod, a flame and a stopwatch woken once after a long sleep are where the clock says")
+{
+    // Glass: front 0 up to tick 28, then tick - 28 up to tick 170. Copper:
+    // front first at least 100 at tick 472. A burner's flame shows frames
+    // 2, 3, 4, 2, ... at ticks 1, 2, 3, 4, ... of 50 ms.
+    struct Case {
+        Material material;
+        std::int64_t ms;
+        int front;     // exact, or
+        int frontMin;  // at least
+        int frontMax;  // at most
+    };
+    const Case cases[] = {
+        {Material::Glass, 12000, 92, 92, 92},
+        {Material::Glass, 2900, 1, 1, 1},
+        {Material::Glass, 2800, 0, 0, 0},
+        {Material::Copper, 47200, -1, 100, 144},
+        {Material::Copper, 47100, -1, 1, 99},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.ms);
+        RealTime rt;
+        rt.Backend.Now = 5000;
+        TScrollBox box;
+        auto rod = c.material == Material::Glass ? std::unique_ptr<TRod>(new TGlass(&box))
+                                                 : std::unique_ptr<TRod>(new TCopper(&box));
+        auto burner = std::make_unique<TBunsen>(&box);
+        auto watch = std::make_unique<TSmallClock>(&box);
+        rod->SetHeated(true);
+        burner->SetLit(true);
+        watch->StartTimer();
+        watch->FStart = Time();
+
+        rt.Backend.SleepUntil(5000 + c.ms);
+        if (c.front >= 0)
+            CHECK(rod->FFront == c.front);
+        CHECK(rod->FFront >= c.frontMin);
+        CHECK(rod->FFront <= c.frontMax);
+        const std::int64_t flameTicks = c.ms / 50;
+        CHECK(burner->FFrame == static_cast<int>((flameTicks - 1) % 3) + 2);
+        CHECK(FormatMinutesSeconds(watch->FElapsed) ==
+              FormatMinutesSeconds(static_cast<double>(c.ms) / 86400000.0));
+        rod.reset();
+        burner.reset();
+        watch.reset();
+    }
+}
+
+TEST_CASE("cooling is made up too: a copper rod warmed one tick lets its timer go at its 40th cooling tick")
+{
+    RealTime rt;
+    TScrollBox box;
+    TCopper rod(&box);
+    rod.SetHeated(true);
+    rt.Backend.SleepUntil(100); // one warming tick: row 1 at 20.4
+    rod.SetHeated(false);
+    rt.Backend.SleepUntil(100 + 3900); // 39 cooling ticks
+    CHECK(rod.FTimer != nullptr);
+    rt.Backend.SleepUntil(100 + 60000); // the 40th and nothing after it
+    CHECK(rod.FTimer == nullptr);
+    CHECK(rt.Backend.AskedWake == -1);
+}
