@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { open, serve, launch, sleep, WEB_DIR } = require('./lib');
+const { BROWSER, open, serve, launch, sleep, WEB_DIR } = require('./lib');
 
 const HTML = { type: 'text/html; charset=utf-8', body: '<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>' };
 const STRIP = 36;
@@ -39,12 +39,12 @@ const status = (page) => page.evaluate(() => {
 
 test('start-up as servers serve the page: the program starts, or the page says why not', async (t) => {
   const CASES = [
-    { name: 'the bold font missing', files: { '/fonts/LiberationSans-Bold.woff2': null }, starts: true },
-    { name: 'the bold font answered with an error page', files: { '/fonts/LiberationSans-Bold.woff2': HTML }, starts: true },
+    { name: 'the bold font missing', files: { '/fonts/LiberationSans-Bold.woff2': null }, starts: true, reported: /^Error: downloadable font: download failed/ },
+    { name: 'the bold font answered with an error page', files: { '/fonts/LiberationSans-Bold.woff2': HTML }, starts: true, reported: /^Error: downloadable font: rejected by sanitizer/ },
     { name: 'kalorix.wasm missing', files: { '/kalorix.wasm': null }, says: ['«kalorix.wasm»', 'δεν βρήκε', 'Αντιγράψτε ξανά'] },
     { name: 'kalorix.wasm answered with an error page', files: { '/kalorix.wasm': HTML }, says: ['«kalorix.wasm»', 'μια σελίδα αντί', 'Αντιγράψτε ξανά'] },
     { name: 'kalorix.js missing', files: { '/kalorix.js': null }, says: ['«kalorix.js»', 'δεν βρήκε'] },
-    { name: 'WebAssembly refused by the server\'s policy', csp: "default-src 'self'; script-src 'self'", says: ['Content-Security-Policy', '\'wasm-unsafe-eval\''] },
+    { name: 'WebAssembly refused by the server\'s policy', csp: "default-src 'self'; script-src 'self'", says: ['Content-Security-Policy', '\'wasm-unsafe-eval\''], reported: /^Error: Content-Security-Policy: .* blocked WebAssembly/ },
     { name: 'the page opened as a file', file: true, says: ['file://', 'http://'] },
   ];
   for (const c of CASES) {
@@ -65,7 +65,11 @@ test('start-up as servers serve the page: the program starts, or the page says w
             assert.ok(s.text.includes(words), `"${words}" not in: ${s.text}`);
           assert.ok(await v.page.locator('#status h1').isVisible(), 'the message is not visible');
         }
-        assert.deepEqual(v.errors, []);
+        // Firefox tells the driver of the fault itself (the font it could
+        // not use, the policy's refusal) as a page error, where Chromium
+        // only writes it to the console: that one report is expected.
+        const reported = BROWSER === 'firefox' && c.reported;
+        assert.deepEqual(v.errors.filter((e) => !(reported && reported.test(e))), []);
       } finally {
         await v.close();
       }
