@@ -217,10 +217,9 @@ class Locator {
   }
   first() { return this.nth(0); }
   last() { return this.nth(-1); }
-  // fn(element) in the page, for the first element found.
-  async evaluate(fn, arg) {
-    await this.waitFor();
-    const handle = await this.page.p.evaluateHandle((chain) => {
+  // The elements found, as a handle to an array in the page.
+  found() {
+    return this.page.p.evaluateHandle((chain) => {
       let found = [document];
       for (const step of chain) {
         let next = found.flatMap((e) => [...e.querySelectorAll(step.selector)]);
@@ -232,27 +231,32 @@ class Locator {
           next = step.index < 0 ? next.slice(step.index) : next.slice(step.index, step.index + 1);
         found = next;
       }
-      return found[0];
+      return found;
     }, this.chain);
+  }
+  // fn(found) in the page.
+  async withFound(fn, arg) {
+    const handle = await this.found();
     try {
       return await handle.evaluate(fn, arg);
     } finally {
       await handle.dispose();
     }
   }
+  // fn(element) in the page, for the first element found.
+  async evaluate(fn, arg) {
+    await this.waitFor();
+    const found = await this.found();
+    const element = await found.evaluateHandle((f) => f[0]);
+    try {
+      return await element.evaluate(fn, arg);
+    } finally {
+      await element.dispose();
+      await found.dispose();
+    }
+  }
   query(what) {
-    return this.page.p.evaluate((chain, what) => {
-      let found = [document];
-      for (const step of chain) {
-        let next = found.flatMap((e) => [...e.querySelectorAll(step.selector)]);
-        if (step.hasText !== undefined)
-          next = next.filter((e) => e.textContent.includes(step.hasText));
-        if (step.name !== undefined)
-          next = next.filter((e) => (e.getAttribute('aria-label') || e.textContent).trim() === step.name);
-        if (step.index !== undefined)
-          next = step.index < 0 ? next.slice(step.index) : next.slice(step.index, step.index + 1);
-        found = next;
-      }
+    return this.withFound((found, what) => {
       if (what === 'count')
         return found.length;
       if (what === 'texts')
@@ -270,7 +274,7 @@ class Locator {
       }
       const r = e.getBoundingClientRect();
       return { x: r.x, y: r.y, width: r.width, height: r.height };
-    }, this.chain, what);
+    }, what);
   }
   count() { return this.query('count'); }
   async innerText() {
