@@ -163,13 +163,14 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
 const RATIOS = [[0.8, 1], [0.9, 1], [1.1, 1], [1.25, 1], [1.5, 2], [1.75, 2], [2, 2], [3, 4]];
 const RULER_TICKS = 76; // 15 cm in steps of 2 mm, both ends included
 
-// Under Firefox's device pixel ratios as WebDriver BiDi emulates them, three
-// ratios do not yet agree: at 0.9 and 1.1 the bin in the window's corner
-// lacks its last row, and at 2 presses at half a CSS pixel land a device
-// pixel off. Whether the emulation or the page is at fault is not settled;
-// Chromium passes them all, and Firefox the other five.
+// Three ratios do not hold in Firefox yet. At 0.9 and 1.1 its layout is
+// the same as Chromium's (the window 720 x 450 or 880 x 550 program pixels,
+// scaled to exactly the 800 x 500 viewport), but it draws the scaled window
+// a device row short at the bottom, so the bin in the corner lacks its last
+// row. At 2 a press aimed at half a CSS pixel lands a device pixel off, the
+// pointer being moved to whole CSS pixels. Chromium passes all eight.
 const FIREFOX_UNSETTLED = new Set([0.9, 1.1, 2]);
-const FIREFOX_UNSETTLED_WHY = 'not yet settled in Firefox\'s emulated ratios (see the comment above)';
+const FIREFOX_UNSETTLED_WHY = 'Firefox draws the window scaled by 1/0.9 or 1/1.1 a device row short, and moves the pointer by whole CSS pixels';
 
 test('crisp at every device pixel ratio: each pixel a square, every line and tick, presses on the pixel under them', async (t) => {
   // The same window at 100 %: the picture each ratio must show, pixel for pixel.
