@@ -78,11 +78,11 @@ TEST_CASE("a late wake-up makes up every tick in order of due time, each once")
 {
     RealTime rt;
     // Three timers made at 0: ticks fall due at multiples of their intervals.
-    struct Spec {
+    struct Made {
         char name;
         int interval;
     };
-    const std::vector<Spec> specs{{'A', 100}, {'B', 50}, {'C', 150}};
+    const std::vector<Made> made{{'A', 100}, {'B', 50}, {'C', 150}};
     std::vector<std::pair<char, std::int64_t>> fired; // which timer, by which clock
     std::unique_ptr<TTimer> timers[3];
     int ticksOfC = 0;
@@ -106,9 +106,9 @@ TEST_CASE("a late wake-up makes up every tick in order of due time, each once")
     // after its tick at 600.
     std::vector<std::tuple<std::int64_t, int, char>> due;
     for (int i = 0; i < 3; ++i)
-        for (std::int64_t at = specs[i].interval; at <= 1000; at += specs[i].interval)
-            if ((specs[i].name != 'A' || at <= 300) && (specs[i].name != 'C' || at <= 600))
-                due.emplace_back(at, i, specs[i].name);
+        for (std::int64_t at = made[i].interval; at <= 1000; at += made[i].interval)
+            if ((made[i].name != 'A' || at <= 300) && (made[i].name != 'C' || at <= 600))
+                due.emplace_back(at, i, made[i].name);
     std::sort(due.begin(), due.end());
     std::string expected, got;
     for (const auto &d : due)

@@ -60,13 +60,8 @@ public:
     {
         const std::int64_t until = FVirtualNow + ms;
         for (;;) {
-            int next = 0;
             std::int64_t due = 0;
-            for (const auto &[id, at] : FDue)
-                if (at <= until && (next == 0 || at < due)) {
-                    next = id;
-                    due = at;
-                }
+            const int next = Earliest(FDue, until, due);
             if (next == 0)
                 break;
             FVirtualNow = due;
@@ -89,13 +84,8 @@ public:
         TEventScope scope;
         const std::int64_t now = Backend().NowMs();
         for (;;) {
-            int id = 0;
             std::int64_t at = 0;
-            for (const auto &[i, due] : FRealDue)
-                if (due <= now && (id == 0 || due < at)) {
-                    id = i;
-                    at = due;
-                }
+            const int id = Earliest(FRealDue, now, at);
             if (id == 0)
                 break;
             FRealDue[id] = at + std::max(1, FTimers[id]->FInterval);
@@ -115,6 +105,19 @@ public:
 
 private:
     TimerService() = default;
+
+    // The timer due first by `until` (the older of two due together), and
+    // when; 0 when none is.
+    static int Earliest(const std::map<int, std::int64_t> &due, std::int64_t until, std::int64_t &at)
+    {
+        int first = 0;
+        for (const auto &[id, when] : due)
+            if (when <= until && (first == 0 || when < at)) {
+                first = id;
+                at = when;
+            }
+        return first;
+    }
 
     // One wake-up of the backend for the earliest of the real timers.
     void Arm()
