@@ -56,11 +56,12 @@ async function start(w, at) {
 }
 
 // Lifts the rod off and stops the stopwatch; the rod's front and what the
-// stopwatch reads.
-async function finish(w, at) {
+// stopwatch reads. The bench then is kept as NAME.png.
+async function finish(w, at, name) {
   await w.click(...at.rod);
   await w.click(...at.watch);
   await w.move(450, 60);
+  await w.shot(name);
   const s = await w.state();
   const rod = s.items.find((i) => i.kind === 'rod');
   const watch = s.items.find((i) => i.kind === 'stopwatch');
@@ -102,7 +103,7 @@ test('behind another tab the rod heats as the stopwatch runs', async (t) => {
   t.diagnostic(`hidden 11 s: ${runs.length} timer callbacks, the longest gap ${Math.round(longest)} ms`);
   assert.ok(longest >= 700, `the hidden page was not throttled (longest gap between timers ${Math.round(longest)} ms)`);
 
-  const { front, elapsed } = await finish(w, at);
+  const { front, elapsed } = await finish(w, at, 'realtime-hidden');
   t.diagnostic(`front ${front} after ${elapsed} ms on the stopwatch`);
   assertFront(front, elapsed, 'behind another tab');
   assert.ok(elapsed >= 14000, `the stopwatch reads ${elapsed} ms`);
@@ -125,7 +126,7 @@ test('back from the back/forward cache the rod has heated as the stopwatch ran',
   assert.deepEqual(shows, [false, true], 'the page was not restored from the back/forward cache');
   await sleep(300);
 
-  const { front, elapsed } = await finish(w, at);
+  const { front, elapsed } = await finish(w, at, 'realtime-bfcache');
   t.diagnostic(`front ${front} after ${elapsed} ms on the stopwatch`);
   assertFront(front, elapsed, 'back from the back/forward cache');
   assert.ok(elapsed >= 12000, `the stopwatch reads ${elapsed} ms`);
