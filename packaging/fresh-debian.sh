@@ -257,6 +257,11 @@ if $with_tests; then
     step "bash scripts/test.sh"
     in_root "bash scripts/test.sh" >"$work/test.log" 2>&1 || { tail -60 "$work/test.log"; exit 1; }
     grep -E 'tests passed|tests failed' "$work/test.log"
+    # node's test runner sums up each file: add them up per browser.
+    awk '/^-- in / { b = $3; next }
+        b != "" && /^(# |ℹ )(pass|skipped|fail) [0-9]+$/ { n[b, $2] += $3; seen[b] = 1 }
+        END { for (b in seen) printf "%s: %d passed, %d skipped, %d failed\n", b, n[b, "pass"], n[b, "skipped"], n[b, "fail"] }' \
+        "$work/test.log" | sort
     step_done
 fi
 

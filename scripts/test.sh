@@ -52,6 +52,7 @@ cmake --build "$root/build-web" -j"$jobs"
   export KALORIX_WEB_DIR="$root/build-web/web" && \
   failed=0 && \
   for browser in chromium firefox; do \
+    echo "-- in $browser"; \
     export KALORIX_BROWSER="$browser" KALORIX_WEB_OUT="$root/build-web/test-out/$browser"; \
     for f in ./*.test.js; do node --test "$f" || failed=1; done; \
   done && \
