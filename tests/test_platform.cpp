@@ -218,6 +218,10 @@ private slots:
     void tapIsOneClick();
     void secondFingerIgnored();
     void penTipIsAFinger();
+    void lostTouchEndReleasesBench_data();
+    void lostTouchEndReleasesBench();
+    void touchOnScrolledBench_data();
+    void touchOnScrolledBench();
 };
 
 void TestPlatform::cleanup()
@@ -826,6 +830,87 @@ void TestPlatform::penTipIsAFinger()
     QVERIFY(rod->FPaper == paper);
     QCOMPARE(Place(rod), QPoint(124, 46));
     QVERIFY(f.Box()->MouseCapture() == nullptr);
+}
+
+void TestPlatform::lostTouchEndReleasesBench_data()
+{
+    QTest::addColumn<QString>("loss");
+
+    QTest::newRow("a new first touch") << "touch";
+    // As when another program takes the focus.
+    QTest::newRow("the window deactivated") << "window";
+}
+
+void TestPlatform::lostTouchEndReleasesBench()
+{
+    QFETCH(QString, loss);
+    BenchFixture f;
+    auto *label = f.Add<TCopperLabel>(100, 100);
+    auto *burner = f.Add<TBunsen>(300, 10);
+    const QPoint switchAt = f.At(burner, 12, 110);
+    {
+        // A finger moves the label; its end never reaches the program.
+        Fingers lost(f);
+        const QPoint from = f.At(label, 5, 5);
+        lost.Down(1, from);
+        lost.Move(1, from + QPoint(20, 0));
+    }
+    QCOMPARE(Place(label), QPoint(120, 100));
+    f.Click(Qt::LeftButton, switchAt);
+    QVERIFY(!burner->FLit); // the bench waits for that finger
+
+    if (loss == "touch") {
+        Fingers next(f);
+        next.Down(2, switchAt);
+        next.Up(2, switchAt);
+    } else {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&f.Win(), &deactivate);
+    }
+    f.Settle();
+    if (loss != "touch")
+        f.Click(Qt::LeftButton, switchAt);
+    QVERIFY(burner->FLit);
+    // The move ended where the finger last was.
+    QCOMPARE(Place(label), QPoint(120, 100));
+    QVERIFY(f.Box()->MouseCapture() == nullptr);
+    f.Click(Qt::LeftButton, switchAt);
+    QVERIFY(!burner->FLit);
+}
+
+void TestPlatform::touchOnScrolledBench_data()
+{
+    QTest::addColumn<bool>("pen");
+
+    QTest::newRow("finger") << false;
+    QTest::newRow("pen") << true;
+}
+
+void TestPlatform::touchOnScrolledBench()
+{
+    QFETCH(bool, pen);
+    BenchFixture f;
+    auto *label = f.Add<TCopperLabel>(700, 500);
+    f.Add<TIronLabel>(1500, 1000); // the bench reaches far beyond the view
+    f.View()->horizontalScrollBar()->setValue(400);
+    f.View()->verticalScrollBar()->setValue(300);
+    f.Settle();
+    QCOMPARE(f.View()->ScrollOffset(), QPoint(400, 300));
+
+    // The label shows 300 right of and 200 below the view's corner; a touch
+    // there is on the label only where the scroll offset is added.
+    const QPoint from = f.At(label, 5, 5), to = from + QPoint(20, 10);
+    if (pen) {
+        PenEvent(f, QEvent::TabletPress, from, Qt::LeftButton, Qt::LeftButton);
+        PenEvent(f, QEvent::TabletMove, to, Qt::NoButton, Qt::LeftButton);
+        PenEvent(f, QEvent::TabletRelease, to, Qt::LeftButton, Qt::NoButton);
+    } else {
+        Fingers fingers(f);
+        fingers.Down(1, from);
+        fingers.Move(1, to);
+        fingers.Up(1, to);
+    }
+    QCOMPARE(Place(label), QPoint(720, 510));
 }
 
 QTEST_MAIN(TestPlatform)

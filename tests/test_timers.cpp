@@ -212,3 +212,70 @@ TEST_CASE("cooling is made up too: a copper rod warmed one tick lets its timer g
     CHECK(rod.FTimer == nullptr);
     CHECK(rt.Backend.AskedWake == -1);
 }
+
+TEST_CASE("an input handled late acts on the bench as it was at the input's own time")
+{
+    // Glass: front 0 up to tick 28, then tick - 28. Heated from 5000, its
+    // ticks come at 5100, 5200, ...
+    RealTime rt;
+    rt.Backend.Now = 5000;
+    TScrollBox box;
+    auto rod = std::make_unique<TGlass>(&box);
+    auto watch = std::make_unique<TSmallClock>(&box);
+    rod->SetHeated(true);
+    watch->StartTimer();
+    watch->FStart = Time();
+    rt.Backend.SleepUntil(7000);
+    CHECK(rod->FFront == 0);
+
+    // The page is held up from 7000 to 11000; a press made at 10000 is
+    // handed over at 11000, before the late wake-up.
+    rt.Backend.Now = 11000;
+    {
+        Timers::TInputScope press(10000.6);
+        CHECK(Timers::NowMs() == 10000);
+        CHECK(rod->FFront == 50 - 28);
+        CHECK(FormatMinutesSeconds(watch->FElapsed) == "00:05");
+    }
+    CHECK(Timers::NowMs() == 11000);
+    rt.Backend.SleepUntil(11000);
+    CHECK(rod->FFront == 60 - 28);
+
+    // A stamp older than what the bench has already shown acts at that
+    // time, never back before it.
+    rt.Backend.Now = 11300;
+    {
+        Timers::TInputScope stale(9000);
+        CHECK(Timers::NowMs() == 11000);
+        CHECK(rod->FFront == 60 - 28);
+    }
+    // An unknown stamp and one ahead of the clock: the input acts now,
+    // after every tick due.
+    for (const double stamp : {-1.0, 99999.0}) {
+        CAPTURE(stamp);
+        rt.Backend.Now += 300;
+        Timers::TInputScope input(stamp);
+        CHECK(Timers::NowMs() == rt.Backend.Now);
+        CHECK(rod->FFront == (rt.Backend.Now - 5000) / 100 - 28);
+    }
+    rod.reset();
+    watch.reset();
+}
+
+TEST_CASE("a timer of 0 ms ticks once a millisecond and lets time go on")
+{
+    RealTime rt;
+    int ticks = 0;
+    {
+        TTimer every(0, [&] { ++ticks; });
+        rt.Backend.Now = 10;
+        Timers::Wake();
+        CHECK(ticks == 11); // at 0, 1, ... 10
+        Timers::UseVirtualTime(true);
+        TTimer virtualEvery(0, [&] { ++ticks; });
+        ticks = 0;
+        Timers::Advance(10);
+        CHECK(ticks == 11);
+    }
+    Timers::UseVirtualTime(false);
+}

@@ -48,6 +48,23 @@ std::int64_t QtBackend::NowMs()
     return FClock.elapsed();
 }
 
+double InputTimeMs(quint64 stamp)
+{
+    // X11 and Wayland stamp input with the monotonic clock's milliseconds,
+    // cut to 32 bits, which is the clock QElapsedTimer reads here. A stamp
+    // ahead of the clock, or older than any lateness worth making up (Qt's
+    // synthetic events count from zero), is on some other clock.
+    constexpr quint32 MaxLagMs = 60000;
+    QElapsedTimer monotonic;
+    monotonic.start();
+    if (monotonic.clockType() != QElapsedTimer::MonotonicClock)
+        return -1;
+    const quint32 lag = quint32(monotonic.msecsSinceReference()) - quint32(stamp);
+    if (lag > MaxLagMs)
+        return -1;
+    return double(Backend().NowMs() - std::int64_t(lag));
+}
+
 void QtBackend::WakeAt(std::int64_t ms)
 {
     if (ms < 0) {

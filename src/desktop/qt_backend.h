@@ -36,6 +36,10 @@ private:
     bool FCursorSet = false;
 };
 
+// An input event's time stamp on the clock of TBackend::NowMs, or -1 where
+// the stamp is on another clock.
+double InputTimeMs(quint64 stamp);
+
 // One of the program's PNG pictures, read without probing Qt's image plugins.
 QImage ReadPng(const QString &path);
 

@@ -2,8 +2,11 @@
 
 #include "platform/control.h"
 #include "platform/scrollbox.h"
+#include "platform/timer.h"
+#include "qt_backend.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -72,6 +75,10 @@ WorkbenchView::WorkbenchView(QWidget *parent) : QAbstractScrollArea(parent)
     // Everything is drawn here, white included.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            CancelTouch();
+    });
 }
 
 WorkbenchView::~WorkbenchView()
@@ -195,6 +202,20 @@ void WorkbenchView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+bool WorkbenchView::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowDeactivate)
+        CancelTouch();
+    return QAbstractScrollArea::event(e);
+}
+
+void WorkbenchView::CancelTouch()
+{
+    FPenDown = false;
+    if (FBox)
+        FBox->TouchCancel(-1);
+}
+
 bool WorkbenchView::viewportEvent(QEvent *e)
 {
     if (FBox && e->type() == QEvent::ToolTip) {
@@ -240,10 +261,14 @@ bool WorkbenchView::TouchEvent(QTouchEvent *e)
     if (!FBox || !e->device() || e->device()->type() != QInputDevice::DeviceType::TouchScreen)
         return false;
     e->accept();
-    if (e->type() == QEvent::TouchCancel) {
+    Timers::TInputScope at(InputTimeMs(e->timestamp()));
+    // Qt begins a touch only when no other point is down: a finger still
+    // driving lost its end somewhere (a device unplugged, a grab elsewhere).
+    // The pen's tip has an end of its own to come.
+    if (e->type() == QEvent::TouchCancel || (e->type() == QEvent::TouchBegin && !FPenDown))
         FBox->TouchCancel(-1);
+    if (e->type() == QEvent::TouchCancel)
         return true;
-    }
     const QPoint s = ScrollOffset();
     for (const QEventPoint &p : e->points()) {
         const QPoint c = p.position().toPoint() + s;
@@ -271,6 +296,7 @@ bool WorkbenchView::TabletEvent(QTabletEvent *e)
     if (!FBox)
         return false;
     const QPoint c = e->position().toPoint() + ScrollOffset();
+    Timers::TInputScope at(InputTimeMs(e->timestamp()));
     switch (e->type()) {
     case QEvent::TabletPress:
         if (FPenDown) {
@@ -307,6 +333,7 @@ void WorkbenchView::mousePressEvent(QMouseEvent *e)
     if (!FBox || !ToButton(e->button(), b) || FromTouchScreen(e))
         return;
     const QPoint c = e->position().toPoint() + ScrollOffset();
+    Timers::TInputScope at(InputTimeMs(e->timestamp()));
     FBox->MouseDown(b, ToShift(e), c.x(), c.y());
 }
 
@@ -322,6 +349,7 @@ void WorkbenchView::mouseMoveEvent(QMouseEvent *e)
     if (!FBox || FromTouchScreen(e))
         return;
     const QPoint c = e->position().toPoint() + ScrollOffset();
+    Timers::TInputScope at(InputTimeMs(e->timestamp()));
     FBox->MouseMove(ToShift(e), c.x(), c.y());
 }
 
@@ -332,6 +360,7 @@ void WorkbenchView::mouseReleaseEvent(QMouseEvent *e)
     if (!FBox || !ToButton(e->button(), b) || FromTouchScreen(e))
         return;
     const QPoint c = e->position().toPoint() + ScrollOffset();
+    Timers::TInputScope at(InputTimeMs(e->timestamp()));
     FBox->MouseUp(b, ToShift(e), c.x(), c.y());
 }
 

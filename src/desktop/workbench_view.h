@@ -38,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool event(QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
@@ -51,6 +52,9 @@ private:
     // rules; false for what is left to Qt.
     bool TouchEvent(QTouchEvent *e);
     bool TabletEvent(QTabletEvent *e);
+    // A touch or the pen's tip whose end may never come (the window or the
+    // program lost the focus): the workbench is released from it.
+    void CancelTouch();
 
     TScrollBox *FBox = nullptr;
     TImage FFrame;

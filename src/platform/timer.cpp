@@ -3,6 +3,7 @@
 #include "backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kalorix {
@@ -25,7 +26,7 @@ public:
         } else {
             // The first tick comes a full interval or up to one beat later,
             // on the beat, and every later one stays on it.
-            std::int64_t due = Backend().NowMs() + t->FInterval;
+            std::int64_t due = Now() + t->FInterval;
             if (t->FInterval % Beat == 0)
                 due = (due + Beat - 1) / Beat * Beat;
             FRealDue[id] = due;
@@ -65,7 +66,7 @@ public:
             if (next == 0)
                 break;
             FVirtualNow = due;
-            FDue[next] = due + FTimers[next]->FInterval;
+            FDue[next] = due + std::max(1, FTimers[next]->FInterval);
             TEventScope scope;
             Fire(next);
         }
@@ -93,15 +94,50 @@ public:
             if (Backend().NowMs() - now >= MakeUpBudgetMs)
                 break;
         }
+        FFloor = std::max(FFloor, now);
         Arm();
     }
 
-    std::int64_t Now() const { return FVirtual ? FVirtualNow : Backend().NowMs(); }
+    // The ticks due by an input's time, all of them: the input must act on
+    // the bench as it was then. Returns the clock's reading for the input.
+    std::int64_t CatchUp(double atMs)
+    {
+        const std::int64_t now = Backend().NowMs();
+        std::int64_t at = std::isfinite(atMs) && atMs >= 0 && atMs < double(now) ? std::int64_t(std::floor(atMs)) : now;
+        at = std::min(std::max(at, FFloor), now);
+        FInputAt = at;
+        TEventScope scope;
+        bool fired = false;
+        for (;;) {
+            std::int64_t due = 0;
+            const int id = Earliest(FRealDue, at, due);
+            if (id == 0)
+                break;
+            FRealDue[id] = due + std::max(1, FTimers[id]->FInterval);
+            Fire(id);
+            fired = true;
+        }
+        FFloor = at;
+        if (fired)
+            Arm();
+        return at;
+    }
+
+    std::int64_t Now() const
+    {
+        if (FVirtual)
+            return FVirtualNow;
+        return FInputAt >= 0 ? FInputAt : Backend().NowMs();
+    }
     int Count() const { return static_cast<int>(FTimers.size()); }
 
     bool FVirtual = false;
     std::int64_t FVirtualNow = 0;
     int FAvailable = -1;
+    // The time of the input being handled (-1: none), and the latest time a
+    // handler has read from the real clock.
+    std::int64_t FInputAt = -1;
+    std::int64_t FFloor = 0;
 
 private:
     TimerService() = default;
@@ -174,7 +210,22 @@ void Wake()
 
 void UseVirtualTime(bool on)
 {
-    TimerService::Instance().FVirtual = on;
+    TimerService &s = TimerService::Instance();
+    s.FVirtual = on;
+    s.FFloor = 0;
+}
+
+TInputScope::TInputScope(double atMs) : FPrevious(TimerService::Instance().FInputAt)
+{
+    TimerService &s = TimerService::Instance();
+    if (s.FVirtual || FPrevious >= 0)
+        return; // virtual time has no lateness; an input inside an input keeps its time
+    s.CatchUp(atMs);
+}
+
+TInputScope::~TInputScope()
+{
+    TimerService::Instance().FInputAt = FPrevious;
 }
 
 void Advance(std::int64_t ms)

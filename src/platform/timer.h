@@ -39,6 +39,24 @@ int Count();
 // Called by the backend when the time it was asked to wake at has come.
 void Wake();
 
+// Held by a backend while it hands the program an input event that happened
+// at `atMs` on NowMs's clock (a negative or unknown time: now). Every tick
+// due by then runs first, and the clock reads that time until the scope
+// ends, so that a press acts on the bench as it was at the moment of the
+// press however late the backend got to it: a browser runs input before a
+// late timer, a busy machine hands both over late. The clock never goes
+// back before what a handler has already read.
+class TInputScope {
+public:
+    explicit TInputScope(double atMs);
+    ~TInputScope();
+    TInputScope(const TInputScope &) = delete;
+    TInputScope &operator=(const TInputScope &) = delete;
+
+private:
+    std::int64_t FPrevious;
+};
+
 // Test seams.
 void UseVirtualTime(bool on);
 // Moves virtual time on, firing due timers in order of due time.

@@ -93,12 +93,14 @@ EMSCRIPTEN_KEEPALIVE void kalorix_scrolled(int x, int y, int width, int height)
 }
 
 // kind: 0 press, 1 move, 2 release, 3 the pointer left; button: 0 left,
-// 1 right, 2 middle; points in the workbench's content coordinates.
-EMSCRIPTEN_KEEPALIVE void kalorix_mouse(int kind, int button, int shift, int x, int y)
+// 1 right, 2 middle; points in the workbench's content coordinates; `at`
+// the event's time stamp on the page's clock (performance.now()).
+EMSCRIPTEN_KEEPALIVE void kalorix_mouse(int kind, int button, int shift, int x, int y, double at)
 {
     TScrollBox *box = Box();
     if (!box)
         return;
+    Timers::TInputScope scope(at);
     const auto b = static_cast<TMouseButton>(button);
     switch (kind) {
     case 0:
@@ -118,12 +120,13 @@ EMSCRIPTEN_KEEPALIVE void kalorix_mouse(int kind, int button, int shift, int x, 
 
 // A finger or a pen's tip: kind 0 down, 1 move, 2 up, 3 taken away by the
 // browser (id -1: whichever drives); id the pointer's; points in the
-// workbench's content coordinates.
-EMSCRIPTEN_KEEPALIVE void kalorix_touch(int kind, int id, int x, int y)
+// workbench's content coordinates; `at` as for the mouse.
+EMSCRIPTEN_KEEPALIVE void kalorix_touch(int kind, int id, int x, int y, double at)
 {
     TScrollBox *box = Box();
     if (!box)
         return;
+    Timers::TInputScope scope(at);
     switch (kind) {
     case 0:
         box->TouchDown(id, x, y);
@@ -140,9 +143,10 @@ EMSCRIPTEN_KEEPALIVE void kalorix_touch(int kind, int id, int x, int y)
     }
 }
 
-// Escape, or the pointer taken away.
-EMSCRIPTEN_KEEPALIVE void kalorix_cancel_drag()
+// Escape, or the pointer taken away; `at` as for the mouse.
+EMSCRIPTEN_KEEPALIVE void kalorix_cancel_drag(double at)
 {
+    Timers::TInputScope scope(at);
     if (TScrollBox *box = Box(); box && DragManager::Instance().Source())
         box->CancelDrag();
 }

@@ -286,4 +286,16 @@ function picture(file) {
 const RESOURCES = path.join(__dirname, '../../resources');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { BROWSER, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+// Glass warms a row to 60 degrees in 4 warmings: a fresh rod heated without
+// a break has front 0 up to tick 28, then tick - 28 up to tick 170.
+const glassFront = (ticks) => Math.max(0, Math.min(ticks, 170) - 28);
+
+// An init script: every press the page gets, as [its time stamp, when the
+// page handled it], both on the clock of performance.now(), in
+// window.kalorixPresses.
+function recordPresses() {
+  window.kalorixPresses = [];
+  addEventListener('pointerdown', (e) => window.kalorixPresses.push([e.timeStamp, performance.now()]), true);
+}
+
+module.exports = { BROWSER, glassFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

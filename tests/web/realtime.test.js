@@ -8,11 +8,7 @@
 // too, so that the test cannot pass without it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { open, sleep } = require('./lib');
-
-// Glass warms a row to 60 degrees in 4 warmings: a fresh rod heated without
-// a break has front 0 up to tick 28, then tick - 28 up to tick 170.
-const glassFront = (ticks) => Math.max(0, Math.min(ticks, 170) - 28);
+const { glassFront, open, recordPresses, sleep } = require('./lib');
 
 const silent = (route) => (route.request().url().endsWith('/burn.wav') ? route.fulfill({ status: 404 }) : route.continue());
 
@@ -132,4 +128,38 @@ test('back from the back/forward cache the rod has heated as the stopwatch ran',
   assert.ok(elapsed >= 12000, `the stopwatch reads ${elapsed} ms`);
   assert.equal(await w.check(), '');
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav, the other page
+});
+
+test('a press handled late, behind a busy page, acts at the time it was made', async (t) => {
+  const w = await open({ route: silent, init: recordPresses });
+  t.after(() => w.close());
+  const at = await bench(w);
+  await start(w, at);
+  await sleep(2000);
+
+  // The page's thread is held for 3 s, as a busy school PC or a long
+  // garbage collection holds it; the rod is pressed 1 s into that.
+  await w.page.evaluate(() => {
+    setTimeout(() => {
+      const until = performance.now() + 3000;
+      while (performance.now() < until);
+    }, 0);
+  });
+  await sleep(1000);
+  await w.click(...at.rod);
+  await w.move(450, 60);
+  await w.shot('realtime-late-press');
+
+  const presses = await w.page.evaluate(() => window.kalorixPresses);
+  // The last three: the burner's switch, the stopwatch's button, the rod.
+  const [lit] = presses.at(-3), [pressed, handled] = presses.at(-1);
+  t.diagnostic(`the press was handled ${Math.round(handled - pressed)} ms after it was made`);
+  assert.ok(handled - pressed >= 1000, `the press was handled ${Math.round(handled - pressed)} ms after it was made: the page was not held up`);
+  const rod = (await w.state()).items.find((i) => i.kind === 'rod');
+  assert.equal(rod.paper, -1, 'the rod was not lifted off');
+  const ticks = Math.floor((pressed - lit) / 100);
+  assert.ok(rod.front >= glassFront(ticks - 1) && rod.front <= glassFront(ticks + 1),
+    `the front is ${rod.front}; pressed ${ticks} ticks after the lighting, it should be ${glassFront(ticks)}`);
+  assert.equal(await w.check(), '');
+  assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav
 });

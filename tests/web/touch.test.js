@@ -6,7 +6,7 @@
 // nothing; a pen's tip is a finger and its barrel button the right button.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { BROWSER, open, sleep } = require('./lib');
+const { BROWSER, glassFront, open, recordPresses, sleep } = require('./lib');
 
 // Fingers go through Chromium's own touch input, asked over its DevTools
 // protocol (Input.dispatchTouchEvent), which Firefox does not speak.
@@ -25,7 +25,7 @@ const BURNER = { x: ROD.x - 10, y: ROD.y + 170 };
 const kinds = (state) => state.items.map((i) => i.kind).sort();
 
 test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', { skip: ONLY_CHROMIUM }, async (t) => {
-  const w = await open();
+  const w = await open({ init: recordPresses });
   t.after(() => w.close());
   const f = await fingers(w);
 
@@ -84,7 +84,13 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   const lifted = await w.shot('touch-lifted');
   state = await w.state();
   const front = state.items.find((i) => i.kind === 'rod').front;
-  assert.ok(front >= 15, `the glass rod's front is ${front} after 5 s`);
+  // The rod heated from the tap on the switch to the tap that lifted it,
+  // by their own time stamps, however late the page handled either.
+  const presses = await w.page.evaluate(() => window.kalorixPresses);
+  const ticks = Math.floor((presses.at(-1)[0] - presses.at(-2)[0]) / 100);
+  assert.ok(ticks >= 50, `the taps were ${ticks} ticks apart`);
+  assert.ok(front >= glassFront(ticks - 1) && front <= glassFront(ticks + 1),
+    `the glass rod's front is ${front} after ${ticks} ticks between the taps`);
   const bar = lifted.run(PX + 28, PY + 139, -1, BLUE);
   assert.ok(bar >= front && bar <= front + 3, `the bar is ${bar} px high, the front ${front}`);
   assert.equal(lifted.count(ROD.x, PY + 1, 1, 139 - bar - 1, BLACK), 0, 'the rod still stands in its slot');

@@ -673,19 +673,19 @@ const Kalorix = (() => {
   function tell(e, p, { moved = false, presses = false } = {}) {
     const now = e.buttons & 7;
     if (moved && (p.x !== last.x || p.y !== last.y))
-      mod._kalorix_mouse(MOVE, 0, shiftBits(e, held), p.x, p.y);
+      mod._kalorix_mouse(MOVE, 0, shiftBits(e, held), p.x, p.y, e.timeStamp);
     last = { x: p.x, y: p.y };
     for (const [bit, button] of BUTTONS)
       if ((held & bit) && !(now & bit)) {
         held &= ~bit;
-        mod._kalorix_mouse(RELEASE, button, shiftBits(e, held), p.x, p.y);
+        mod._kalorix_mouse(RELEASE, button, shiftBits(e, held), p.x, p.y, e.timeStamp);
       }
     if (!presses)
       return;
     for (const [bit, button] of BUTTONS)
       if (!(held & bit) && (now & bit)) {
         held |= bit;
-        mod._kalorix_mouse(PRESS, button, shiftBits(e, held), p.x, p.y);
+        mod._kalorix_mouse(PRESS, button, shiftBits(e, held), p.x, p.y, e.timeStamp);
       }
   }
 
@@ -717,9 +717,9 @@ const Kalorix = (() => {
 
   function touchTaken(e) {
     if (touching.delete(e.pointerId))
-      mod._kalorix_touch(TOUCH_CANCEL, e.pointerId, 0, 0);
+      mod._kalorix_touch(TOUCH_CANCEL, e.pointerId, 0, 0, e.timeStamp);
     else if (e.pointerType !== 'touch')
-      cancelDrag();
+      cancelDrag(e);
   }
 
   function wireBench() {
@@ -733,7 +733,7 @@ const Kalorix = (() => {
         hideHint();
         s.setPointerCapture(e.pointerId);
         touching.add(e.pointerId);
-        mod._kalorix_touch(TOUCH_DOWN, e.pointerId, p.x, p.y);
+        mod._kalorix_touch(TOUCH_DOWN, e.pointerId, p.x, p.y, e.timeStamp);
         return;
       }
       if (!p.inside && !held)
@@ -748,13 +748,13 @@ const Kalorix = (() => {
     s.addEventListener('pointermove', (e) => {
       const p = contentPoint(e);
       if (touching.has(e.pointerId)) {
-        mod._kalorix_touch(TOUCH_MOVE, e.pointerId, p.x, p.y);
+        mod._kalorix_touch(TOUCH_MOVE, e.pointerId, p.x, p.y, e.timeStamp);
         return;
       }
       if (e.pointerType === 'touch')
         return;
       if (!held && !(e.buttons & 7) && !p.inside) {
-        leave();
+        leave(e);
         return;
       }
       // A second button pressed while one is held comes as a move.
@@ -765,7 +765,7 @@ const Kalorix = (() => {
     s.addEventListener('pointerup', (e) => {
       const p = contentPoint(e);
       if (touching.delete(e.pointerId))
-        mod._kalorix_touch(TOUCH_UP, e.pointerId, p.x, p.y);
+        mod._kalorix_touch(TOUCH_UP, e.pointerId, p.x, p.y, e.timeStamp);
       else if (e.pointerType !== 'touch')
         tell(e, p);
     });
@@ -773,7 +773,7 @@ const Kalorix = (() => {
     s.addEventListener('lostpointercapture', touchTaken);
     s.addEventListener('pointerleave', (e) => {
       if (!held && e.pointerType !== 'touch' && !touching.has(e.pointerId))
-        leave();
+        leave(e);
     });
     s.addEventListener('scroll', () => {
       hideHint();
@@ -782,14 +782,18 @@ const Kalorix = (() => {
     });
   }
 
-  function leave() {
+  // Input goes to the program with its time stamp (on the clock of
+  // performance.now()): the ticks due by then run first, so that a press
+  // handled late, behind a busy page, acts on the bench as it was when it
+  // was made.
+  function leave(e) {
     hideHint();
     last = { x: NaN, y: NaN };
-    mod._kalorix_mouse(LEAVE, 0, 0, 0, 0);
+    mod._kalorix_mouse(LEAVE, 0, 0, 0, 0, e ? e.timeStamp : -1);
   }
 
-  function cancelDrag() {
-    mod._kalorix_cancel_drag();
+  function cancelDrag(e) {
+    mod._kalorix_cancel_drag(e ? e.timeStamp : -1);
   }
 
   // -- the menu
@@ -1024,10 +1028,10 @@ const Kalorix = (() => {
         return;
       }
       if (e.key === 'Escape')
-        cancelDrag();
+        cancelDrag(e);
     });
     // The page is the program's window: losing it takes the pointer away.
-    window.addEventListener('blur', () => cancelDrag());
+    window.addEventListener('blur', (e) => cancelDrag(e));
     document.addEventListener('contextmenu', (e) => e.preventDefault());
     $('message').addEventListener('close', () => setTimeout(nextMessage, 0));
   }
