@@ -241,14 +241,21 @@ TEST_CASE("an input handled late acts on the bench as it was at the input's own 
     rt.Backend.SleepUntil(11000);
     CHECK(rod->FFront == 60 - 28);
 
-    // A stamp older than what the bench has already shown acts at that
-    // time, never back before it.
+    // A second stopwatch started by a press made at 10500, handed over at
+    // 11300 after a wake-up at 11000: it counts from the press; the ticks
+    // that ran meanwhile stay as they were.
+    auto second = std::make_unique<TSmallClock>(&box);
     rt.Backend.Now = 11300;
     {
-        Timers::TInputScope stale(9000);
-        CHECK(Timers::NowMs() == 11000);
+        Timers::TInputScope late(10500);
+        CHECK(Timers::NowMs() == 10500);
+        second->StartTimer();
+        second->FStart = Time();
         CHECK(rod->FFront == 60 - 28);
     }
+    rt.Backend.SleepUntil(12600);
+    CHECK(FormatMinutesSeconds(second->FElapsed) == "00:02");
+    second.reset();
     // An unknown stamp and one ahead of the clock: the input acts now,
     // after every tick due.
     for (const double stamp : {-1.0, 99999.0}) {

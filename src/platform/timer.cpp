@@ -94,7 +94,6 @@ public:
             if (Backend().NowMs() - now >= MakeUpBudgetMs)
                 break;
         }
-        FFloor = std::max(FFloor, now);
         Arm();
     }
 
@@ -103,8 +102,7 @@ public:
     std::int64_t CatchUp(double atMs)
     {
         const std::int64_t now = Backend().NowMs();
-        std::int64_t at = std::isfinite(atMs) && atMs >= 0 && atMs < double(now) ? std::int64_t(std::floor(atMs)) : now;
-        at = std::min(std::max(at, FFloor), now);
+        const std::int64_t at = std::isfinite(atMs) && atMs >= 0 && atMs < double(now) ? std::int64_t(std::floor(atMs)) : now;
         FInputAt = at;
         TEventScope scope;
         bool fired = false;
@@ -117,7 +115,6 @@ public:
             Fire(id);
             fired = true;
         }
-        FFloor = at;
         if (fired)
             Arm();
         return at;
@@ -134,10 +131,8 @@ public:
     bool FVirtual = false;
     std::int64_t FVirtualNow = 0;
     int FAvailable = -1;
-    // The time of the input being handled (-1: none), and the latest time a
-    // handler has read from the real clock.
+    // The time of the input being handled (-1: none).
     std::int64_t FInputAt = -1;
-    std::int64_t FFloor = 0;
 
 private:
     TimerService() = default;
@@ -210,9 +205,7 @@ void Wake()
 
 void UseVirtualTime(bool on)
 {
-    TimerService &s = TimerService::Instance();
-    s.FVirtual = on;
-    s.FFloor = 0;
+    TimerService::Instance().FVirtual = on;
 }
 
 TInputScope::TInputScope(double atMs) : FPrevious(TimerService::Instance().FInputAt)

@@ -44,8 +44,9 @@ void Wake();
 // due by then runs first, and the clock reads that time until the scope
 // ends, so that a press acts on the bench as it was at the moment of the
 // press however late the backend got to it: a browser runs input before a
-// late timer, a busy machine hands both over late. The clock never goes
-// back before what a handler has already read.
+// late timer, a busy machine hands both over late. Ticks that ran after
+// that time already are not undone; what the input starts (a burner lit, a
+// stopwatch started) starts at its time, and its ticks are made up.
 class TInputScope {
 public:
     explicit TInputScope(double atMs);

@@ -290,12 +290,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // a break has front 0 up to tick 28, then tick - 28 up to tick 170.
 const glassFront = (ticks) => Math.max(0, Math.min(ticks, 170) - 28);
 
-// An init script: every press the page gets, as [its time stamp, when the
-// page handled it], both on the clock of performance.now(), in
-// window.kalorixPresses.
+// An init script: every press and release the page gets, as [its time
+// stamp, when the page handled it], both on the clock of performance.now(),
+// in window.kalorixPresses and window.kalorixReleases.
 function recordPresses() {
   window.kalorixPresses = [];
+  window.kalorixReleases = [];
   addEventListener('pointerdown', (e) => window.kalorixPresses.push([e.timeStamp, performance.now()]), true);
+  addEventListener('pointerup', (e) => window.kalorixReleases.push([e.timeStamp, performance.now()]), true);
 }
 
 module.exports = { BROWSER, glassFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

@@ -84,10 +84,11 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   const lifted = await w.shot('touch-lifted');
   state = await w.state();
   const front = state.items.find((i) => i.kind === 'rod').front;
-  // The rod heated from the tap on the switch to the tap that lifted it,
-  // by their own time stamps, however late the page handled either.
-  const presses = await w.page.evaluate(() => window.kalorixPresses);
-  const ticks = Math.floor((presses.at(-1)[0] - presses.at(-2)[0]) / 100);
+  // A tap clicks when the finger lifts: the rod heated from the lift on the
+  // switch to the lift that took it off, by their own time stamps, however
+  // late the page handled either.
+  const lifts = await w.page.evaluate(() => window.kalorixReleases);
+  const ticks = Math.floor((lifts.at(-1)[0] - lifts.at(-2)[0]) / 100);
   assert.ok(ticks >= 50, `the taps were ${ticks} ticks apart`);
   assert.ok(front >= glassFront(ticks - 1) && front <= glassFront(ticks + 1),
     `the glass rod's front is ${front} after ${ticks} ticks between the taps`);
