@@ -289,6 +289,11 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Glass warms a row to 60 degrees in 4 warmings: a fresh rod heated without
 // a break has front 0 up to tick 28, then tick - 28 up to tick 170.
 const glassFront = (ticks) => Math.max(0, Math.min(ticks, 170) - 28);
+// Whether a glass rod's front, read a moment after it was lifted off, is
+// what `ticks` (give or take one) of heating give. Its top row is at exactly
+// 60 degrees (4 warmings of 10), so its first cooling tick takes the front
+// one row down, where it stays for 100 s.
+const glassLiftedFront = (front, ticks) => front >= glassFront(ticks - 1) - 1 && front <= glassFront(ticks + 1);
 
 // An init script: every press and release the page gets, as [its time
 // stamp, when the page handled it], both on the clock of performance.now(),
@@ -300,4 +305,4 @@ function recordPresses() {
   addEventListener('pointerup', (e) => window.kalorixReleases.push([e.timeStamp, performance.now()]), true);
 }
 
-module.exports = { BROWSER, glassFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+module.exports = { BROWSER, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

@@ -8,7 +8,12 @@
 // too, so that the test cannot pass without it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { glassFront, open, recordPresses, sleep } = require('./lib');
+const { BROWSER, glassFront, glassLiftedFront, open, recordPresses, sleep } = require('./lib');
+
+// Input that Firefox's WebDriver sends to a busy page is stamped with the
+// time the page handled it, not the time it was sent (as measured here):
+// a press made while the page is busy cannot be expressed there.
+const NOT_IN_FIREFOX = BROWSER === 'firefox' && 'Firefox\'s WebDriver input reaches a busy page stamped with the time it was handled, not sent';
 
 const silent = (route) => (route.request().url().endsWith('/burn.wav') ? route.fulfill({ status: 404 }) : route.continue());
 
@@ -130,7 +135,7 @@ test('back from the back/forward cache the rod has heated as the stopwatch ran',
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav, the other page
 });
 
-test('a press handled late, behind a busy page, acts at the time it was made', async (t) => {
+test('a press handled late, behind a busy page, acts at the time it was made', { skip: NOT_IN_FIREFOX }, async (t) => {
   const w = await open({ route: silent, init: recordPresses });
   t.after(() => w.close());
   const at = await bench(w);
@@ -138,7 +143,9 @@ test('a press handled late, behind a busy page, acts at the time it was made', a
   await sleep(2000);
 
   // The page's thread is held for 3 s, as a busy school PC or a long
-  // garbage collection holds it; the rod is pressed 1 s into that.
+  // garbage collection holds it; the rod is pressed 1 s into that (the
+  // pointer is brought there before: every input waits for the page).
+  await w.move(...at.rod);
   await w.page.evaluate(() => {
     setTimeout(() => {
       const until = performance.now() + 3000;
@@ -146,7 +153,8 @@ test('a press handled late, behind a busy page, acts at the time it was made', a
     }, 0);
   });
   await sleep(1000);
-  await w.click(...at.rod);
+  await w.down();
+  await w.up();
   await w.move(450, 60);
   await w.shot('realtime-late-press');
 
@@ -158,7 +166,7 @@ test('a press handled late, behind a busy page, acts at the time it was made', a
   const rod = (await w.state()).items.find((i) => i.kind === 'rod');
   assert.equal(rod.paper, -1, 'the rod was not lifted off');
   const ticks = Math.floor((pressed - lit) / 100);
-  assert.ok(rod.front >= glassFront(ticks - 1) && rod.front <= glassFront(ticks + 1),
+  assert.ok(glassLiftedFront(rod.front, ticks),
     `the front is ${rod.front}; pressed ${ticks} ticks after the lighting, it should be ${glassFront(ticks)}`);
   assert.equal(await w.check(), '');
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav

@@ -6,7 +6,7 @@
 // nothing; a pen's tip is a finger and its barrel button the right button.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { BROWSER, glassFront, open, recordPresses, sleep } = require('./lib');
+const { BROWSER, glassLiftedFront, open, recordPresses, sleep } = require('./lib');
 
 // Fingers go through Chromium's own touch input, asked over its DevTools
 // protocol (Input.dispatchTouchEvent), which Firefox does not speak.
@@ -90,8 +90,7 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   const lifts = await w.page.evaluate(() => window.kalorixReleases);
   const ticks = Math.floor((lifts.at(-1)[0] - lifts.at(-2)[0]) / 100);
   assert.ok(ticks >= 50, `the taps were ${ticks} ticks apart`);
-  assert.ok(front >= glassFront(ticks - 1) && front <= glassFront(ticks + 1),
-    `the glass rod's front is ${front} after ${ticks} ticks between the taps`);
+  assert.ok(glassLiftedFront(front, ticks), `the glass rod's front is ${front} after ${ticks} ticks between the taps`);
   const bar = lifted.run(PX + 28, PY + 139, -1, BLUE);
   assert.ok(bar >= front && bar <= front + 3, `the bar is ${bar} px high, the front ${front}`);
   assert.equal(lifted.count(ROD.x, PY + 1, 1, 139 - bar - 1, BLACK), 0, 'the rod still stands in its slot');
