@@ -6,7 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { open, picture, RESOURCES, sleep } = require('./lib');
+const { open, picture, decodePng, RESOURCES, sleep } = require('./lib');
 
 const BLUE = [0, 0, 255];
 
@@ -272,9 +272,24 @@ test('switched in the middle of a heating run: the bench goes on, every text cha
   assert.deepEqual(w.errors, []);
 });
 
-test('the language links: reached by the keyboard, named, the current one marked by the page\'s own style', async (t) => {
-  const w = await open();
+// How much ink the letters of the link to a language show: the sum of each
+// device pixel's darkness above the underline (the line's lowest 3 of 14
+// pixels).
+async function linkInk(w, lang) {
+  const box = await w.page.locator(`#languages a[hreflang="${lang}"]`).boundingBox();
+  const r = { ...box, height: Math.floor(box.height * 11 / 14) };
+  const shot = decodePng(await w.page.screenshot({ clip: { x: r.x, y: r.y, width: r.width, height: r.height } }));
+  let ink = 0;
+  for (let y = 0; y < shot.height; ++y)
+    for (let x = 0; x < shot.width; ++x)
+      ink += 255 - Math.min(...shot.pixel(x, y));
+  return ink;
+}
+
+test('the language links: reached by the keyboard, named, the current one in bold', async (t) => {
+  const w = await open({ deviceScaleFactor: 2 });
   t.after(() => w.close());
+  const greekCurrent = await linkInk(w, 'el');
   // Tab reaches the links, each named by its language; Enter switches.
   const reached = [];
   for (let i = 0; i < 10 && reached.length < 2; ++i) {
@@ -291,7 +306,10 @@ test('the language links: reached by the keyboard, named, the current one marked
   await w.page.waitForURL(/\?lang=en$/);
   assert.equal(await w.page.title(), HINTS.en.title);
   assert.equal(await w.page.evaluate(() => document.activeElement.hreflang), 'en', 'the focus left the link');
-  // The current language stands out by the page's own style, in either browser.
+  // The current language is drawn in bold, in either browser (the page's
+  // font has no bold face of its own).
+  const greekOther = await linkInk(w, 'el');
+  assert.ok(greekCurrent > 1.25 * greekOther, `ΕΛ current has ${greekCurrent} of ink, not current ${greekOther}`);
   const style = await w.page.evaluate(() => [...document.querySelectorAll('#languages a')].map((a) => {
     const s = getComputedStyle(a);
     return [a.hreflang, s.fontWeight, s.textDecorationLine, s.color];
