@@ -1,7 +1,8 @@
 // The program in each of its languages, read off the real window: the title,
 // the strip's hints, the menu's captions, the items' hints, the words on the
 // labels (from their pixels), the messages; a text a language lacks stays
-// Greek; and the language the desktop's locale asks for.
+// Greek; a switch of language with items already on the bench; and the
+// language the desktop's locale asks for.
 
 #include "aids/labels.h"
 #include "aids/ruler.h"
@@ -196,6 +197,74 @@ private slots:
         for (int y = 1; y < 24; ++y)
             for (int x : {1, 2, 40, 41})
                 QCOMPARE(tag.pixel(x, y) | 0xFF000000u, 0xFFFFFF00u);
+    }
+
+    void switchWithItemsOnTheBench_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Greek to English") << QStringLiteral("el") << QStringLiteral("en");
+        QTest::newRow("English to Greek") << QStringLiteral("en") << QStringLiteral("el");
+    }
+
+    // The language switched while items lie on the bench: the strip's hints,
+    // the menu, the items' hints and the words on the labels already there
+    // change at once; switched back, each tag is again the picture a tag
+    // made in that language has, pixel for pixel, and nothing has moved.
+    void switchWithItemsOnTheBench()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        Start(from);
+        std::map<std::string, BenchItem *> hinted{{"bin", fx->Bin()}, {"CMPaper", fx->Add<TPaper>(1, 1)}};
+        const std::pair<const char *, BenchItem *> rods[] = {
+            {"CMAluminium", fx->Add<TAluminium>(300, 1)}, {"CMIron", fx->Add<TIron>(315, 1)},
+            {"CMCopper", fx->Add<TCopper>(330, 1)}, {"CMGlass", fx->Add<TGlass>(345, 1)},
+            {"CMZinc", fx->Add<TZinc>(360, 1)}, {"CMCarbon", fx->Add<TCarbon>(375, 1)}};
+        hinted.insert(std::begin(rods), std::end(rods));
+        const std::pair<const char *, TMaterialLabel *> labels[] = {
+            {"AluminiumLab", fx->Add<TAluminiumLabel>(1, 180)}, {"IronLab", fx->Add<TIronLabel>(49, 180)},
+            {"CopperLab", fx->Add<TCopperLabel>(97, 180)}, {"ZincLab", fx->Add<TZincLabel>(145, 180)},
+            {"GlassLab", fx->Add<TGlassLabel>(193, 180)}, {"CarbonLab", fx->Add<TCarbonLabel>(241, 180)}};
+        fx->Settle();
+        std::map<std::string, TImage> before;
+        for (const auto &[command, label] : labels)
+            before[command] = label->FBitmap->Image();
+        const std::vector<TRect> places = [&] {
+            std::vector<TRect> r;
+            for (TGraphicControl *c : fx->Box()->Components())
+                r.push_back(c->BoundsRect());
+            return r;
+        }();
+
+        for (const QString &language : {to, from}) {
+            const Texts &t = TextsOf(language);
+            QCOMPARE(QString::fromStdString(SetLanguage(language.toStdString())), language);
+            fx->Form().Retranslate();
+            fx->Settle();
+            for (const auto &[name, caption] : t.Captions)
+                QCOMPARE(QString::fromStdString(fx->Form().MenuItem(name)->Caption), U(caption));
+            QCOMPARE(QString::fromStdString(fx->Form().CleanSB().Hint), U(t.Hints.at("CleanSB")));
+            QCOMPARE(QString::fromStdString(fx->Form().SubstancesSB().Hint), U(t.Hints.at("SubstancesSB")));
+            for (const auto &[name, item] : hinted)
+                QCOMPARE(fx->HintAt(item, QPoint(5, 20)), U(t.Hints.at(name)));
+            const QImage bench = fx->ShownBench();
+            for (const auto &[command, label] : labels) {
+                QCOMPARE(ReadTag(bench.copy(label->Left(), label->Top(), 43, 25), language != QLatin1String("el")),
+                         U(t.Tags.at(command)));
+            }
+        }
+        for (const auto &[command, label] : labels)
+            QVERIFY2(label->FBitmap->Image() == before[command], command);
+        std::vector<TRect> after;
+        for (TGraphicControl *c : fx->Box()->Components())
+            after.push_back(c->BoundsRect());
+        QVERIFY(after == places);
+        if (from == QLatin1String("el")) {
+            TBitmap own;
+            QVERIFY(own.LoadFromResourceName("CopperLabel"));
+            QVERIFY(labels[2].second->FBitmap->Image() == own.Image());
+        }
     }
 
     void messagesStayAsTheyAre_data() { AddLanguageRows(); }

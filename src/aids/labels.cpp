@@ -46,11 +46,26 @@ const char *TagWord(LabelKind kind)
 TMaterialLabel::TMaterialLabel(TScrollBox *Owner, LabelKind kind)
     : BenchItem(Owner, Rows[static_cast<int>(kind)]), FKind(kind)
 {
+    WriteWord();
+}
+
+void TMaterialLabel::Retranslate()
+{
+    BenchItem::Retranslate();
+    // A label whose picture never loaded keeps its plain rectangle.
+    if (!FBitmap || !FBitmap->LoadFromResourceName(Class().Resource))
+        return;
+    WriteWord();
+    Invalidate();
+}
+
+void TMaterialLabel::WriteWord()
+{
     // Another language's word replaces the Greek one on the yellow field,
     // centred as the Greek words are. A word the tag's letters cannot write,
     // or too long for the tag, leaves the Greek tag as it is.
-    const std::string word = TagWord(kind);
-    if (!FBitmap || word == TagWords[static_cast<int>(kind)])
+    const std::string word = TagWord(FKind);
+    if (!FBitmap || word == TagWords[static_cast<int>(FKind)])
         return;
     const int width = TagWordWidth(word);
     const int w = FBitmap->Width(), h = FBitmap->Height();

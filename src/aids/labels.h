@@ -12,8 +12,12 @@ class TMaterialLabel : public BenchItem {
 public:
     TMaterialLabel(TScrollBox *Owner, LabelKind kind);
     LabelKind Kind() const { return FKind; }
+    // The tag is drawn again from its own picture, in the new language's word.
+    void Retranslate() override;
 
 private:
+    void WriteWord();
+
     LabelKind FKind;
 };
 

@@ -29,14 +29,30 @@ const TMenuItem *Find(const TMenuItem &m, const std::string &name)
 
 TKalorixForm::TKalorixForm()
 {
+    BuildStrip();
+    BuildMenu();
+    NewWorkbench();
+}
+
+void TKalorixForm::BuildStrip()
+{
     ScrollBoxPanel.Width = StripWidth;
     ScrollBoxPanel.Buttons = {
         {"CleanSB", Bounds(1, 1, 34, 34), "CLEAN", 34, Tr("Καθάρισμα εργαστηρίου"), [this] { CleanSBClick(); }},
         {"SubstancesSB", Bounds(1, 37, 34, 34), "SUBSTANCES", 32, Tr("Υλικά εργαστηρίου"), [this] { SubstancesSBClick(); }},
     };
     ScrollBoxPanel.Lines = {35, 71}; // under each button
+}
+
+void TKalorixForm::Retranslate()
+{
+    TEventScope scope;
+    BuildStrip();
     BuildMenu();
-    NewWorkbench();
+    if (ScrollBox)
+        for (TGraphicControl *c : ScrollBox->Components())
+            if (auto *item = dynamic_cast<BenchItem *>(c))
+                item->Retranslate();
 }
 
 TKalorixForm::~TKalorixForm()

@@ -33,6 +33,11 @@ public:
     // A menu item by name, in the menu or its submenu; nullptr if none.
     const TMenuItem *MenuItem(const std::string &name) const;
 
+    // The language changed: the strip's hints, the menu and every item on the
+    // workbench take their texts anew; a view shows the new menu once it
+    // describes the window again.
+    void Retranslate();
+
     // The window is shown for the first time: set up the workbench.
     void FormShow();
     void CleanSBClick();
@@ -59,6 +64,7 @@ public:
     void CMCarbonClick();
 
 private:
+    void BuildStrip();
     void BuildMenu();
     void NewWorkbench();
     void PlaceBin();

@@ -51,6 +51,12 @@ BenchItem::BenchItem(TScrollBox *Owner, const ItemClass &Class) : TGraphicContro
 
 BenchItem::~BenchItem() = default;
 
+void BenchItem::Retranslate()
+{
+    if (FClass.Hint)
+        SetHint(Tr(FClass.Hint));
+}
+
 void BenchItem::Paint()
 {
     if (!FBitmap)

@@ -61,6 +61,8 @@ public:
     virtual bool Linked() const { return false; }
     // Its state and its links beyond place and size.
     virtual std::vector<TItemFact> Facts() const { return {}; }
+    // The language changed: the texts the item shows are taken anew.
+    virtual void Retranslate();
     void Paint() override;
 
     std::unique_ptr<TBitmap> FBitmap;

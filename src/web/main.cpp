@@ -56,12 +56,19 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_languages()
     return json.c_str();
 }
 
-// The page's language, by its place in that list; before kalorix_start.
+// The page's language, by its place in that list: before kalorix_start, or
+// at any time after it, when the window and everything on the bench take
+// the new language's texts and the experiment goes on untouched.
 EMSCRIPTEN_KEEPALIVE void kalorix_set_language(int index)
 {
     const std::vector<std::string> codes = Languages();
-    if (index >= 0 && index < int(codes.size()))
-        SetLanguage(codes[index]);
+    if (index < 0 || index >= int(codes.size()))
+        return;
+    SetLanguage(codes[index]);
+    if (!TheForm)
+        return;
+    TheForm->Retranslate();
+    TheWindow->Describe();
 }
 
 EMSCRIPTEN_KEEPALIVE void kalorix_start()
@@ -174,6 +181,14 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_hint_at(int x, int y)
           ",\"right\":" + std::to_string(r.Right) + ",\"bottom\":" + std::to_string(r.Bottom) +
           ",\"text\":" + web::JsonString(hint) + "}";
     return out.c_str();
+}
+
+// Whether an item lies at a point of the workbench (a finger there works
+// the item; elsewhere it scrolls the bench).
+EMSCRIPTEN_KEEPALIVE int kalorix_item_at(int x, int y)
+{
+    TScrollBox *box = Box();
+    return box && box->ControlAt(x, y) ? 1 : 0;
 }
 
 // For the page's tests: what is wrong with the bench ("" for nothing), and

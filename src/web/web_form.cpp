@@ -154,6 +154,14 @@ void WebWorkbench::Blit(const TRect &area)
 
 WebForm::WebForm(TKalorixForm &form) : FForm(form)
 {
+    Describe();
+    form.Loaded(this);
+}
+
+void WebForm::Describe()
+{
+    const TKalorixForm &form = FForm;
+    FCommands.clear(); // the page's elements are made anew with new numbers
     std::string json = "{\"title\":" + JsonString(Tr(TKalorixForm::Title));
     json += ",\"width\":" + std::to_string(TKalorixForm::ClientWidth);
     json += ",\"height\":" + std::to_string(TKalorixForm::ClientHeight);
@@ -172,9 +180,8 @@ WebForm::WebForm(TKalorixForm &form) : FForm(form)
                 ",\"size\":" + std::to_string(b.GlyphSize) + ",\"hint\":" + JsonString(b.Hint) +
                 ",\"cmd\":" + std::to_string(FCommands.size() - 1) + "}";
     }
-    json += "]},\"menu\":" + Describe(form.Substancespopup) + "}";
+    json += "]},\"menu\":" + DescribeMenu(form.Substancespopup) + "}";
     kalorix_js_build_form(json.c_str());
-    form.Loaded(this);
 }
 
 WebForm::~WebForm()
@@ -184,7 +191,7 @@ WebForm::~WebForm()
     FWorkbench.SetBox(nullptr);
 }
 
-std::string WebForm::Describe(const TMenuItem &item)
+std::string WebForm::DescribeMenu(const TMenuItem &item)
 {
     int cmd = -1;
     if (item.OnClick) {
@@ -195,7 +202,7 @@ std::string WebForm::Describe(const TMenuItem &item)
                        ",\"icon\":" + JsonString(item.Icon) + ",\"line\":" + (item.IsLine() ? "true" : "false") +
                        ",\"cmd\":" + std::to_string(cmd) + ",\"items\":[";
     for (std::size_t i = 0; i < item.Items.size(); ++i)
-        json += (i ? "," : "") + Describe(item.Items[i]);
+        json += (i ? "," : "") + DescribeMenu(item.Items[i]);
     return json + "]}";
 }
 

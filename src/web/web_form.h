@@ -55,6 +55,9 @@ public:
     WebWorkbench &Workbench() { return FWorkbench; }
     // Runs the command of a menu item or a tool strip button.
     void Command(int id);
+    // Hands the page the window's description anew: the strip, its hints
+    // and the menu, as the form has them now (after a change of language).
+    void Describe();
 
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
@@ -62,7 +65,7 @@ public:
     void Embed(void *) override {}
 
 private:
-    std::string Describe(const TMenuItem &item);
+    std::string DescribeMenu(const TMenuItem &item);
 
     TKalorixForm &FForm;
     WebWorkbench FWorkbench;

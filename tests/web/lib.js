@@ -80,13 +80,14 @@ async function launch({ headed = false, args = [], userDataDir } = {}) {
 // One page of the program, ready: the browser, the server, and helpers that
 // speak in the window's client coordinates, in the program's pixels (the
 // window fills the viewport: 576 x 343 unless asked otherwise).
-async function open({ route, init, headed, args, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, serveOptions } = {}) {
+// `hasTouch` and `isMobile`: a phone's or tablet's screen in Chromium.
+async function open({ route, init, headed, args, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, hasTouch = false, isMobile = false, serveOptions } = {}) {
   const server = await serve(WEB_DIR, serveOptions);
   const browser = await launch({ headed, args });
   // A Greek browser: the page follows the browser's languages. No service
   // worker: it would answer from its copy what a test's route means to
   // change (offline.test.js tests the worker).
-  const page = await browser.newPage({ viewport, deviceScaleFactor, locale: 'el-GR', serviceWorkers: 'block' });
+  const page = await browser.newPage({ viewport, deviceScaleFactor, hasTouch, isMobile, locale: 'el-GR', serviceWorkers: 'block' });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
@@ -100,19 +101,26 @@ async function open({ route, init, headed, args, viewport = { width: 576, height
   const base = `http://127.0.0.1:${server.address().port}/`;
   await page.goto(base);
   await page.evaluate(() => Kalorix.ready);
-  const box = await page.locator('#app').boundingBox();
-  // CSS pixels of the page per pixel of the program.
-  const unit = box.width / parseFloat(await page.locator('#app').evaluate((e) => e.style.width));
-  const app = { x: Math.round(box.x), y: Math.round(box.y), width: box.width, height: box.height, unit };
+  const where = async () => {
+    const box = await page.locator('#app').boundingBox();
+    // CSS pixels of the page per pixel of the program.
+    const unit = box.width / parseFloat(await page.locator('#app').evaluate((e) => e.style.width));
+    return { x: Math.round(box.x), y: Math.round(box.y), width: box.width, height: box.height, unit };
+  };
+  const app = await where();
   const w = {
     page, browser, base, app, errors,
     async close() {
       await browser.close();
       await new Promise((r) => server.close(r));
     },
+    // After the page's zoom changed: the window's place and scale anew.
+    async measure() {
+      Object.assign(app, await where());
+    },
     // Pointer at client (x, y): the middle of that pixel of the program.
     async move(x, y, steps = 1) {
-      await page.mouse.move(app.x + (x + 0.5) * unit, app.y + (y + 0.5) * unit, { steps });
+      await page.mouse.move(app.x + (x + 0.5) * app.unit, app.y + (y + 0.5) * app.unit, { steps });
     },
     async down(button = 'left') { await page.mouse.down({ button }); },
     async up(button = 'left') { await page.mouse.up({ button }); },

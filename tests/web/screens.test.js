@@ -2,14 +2,16 @@
 // The page on screens from a phone to a whiteboard and at every device pixel
 // ratio a school meets: the window fills the viewport, each pixel of the
 // program is a square of whole device pixels, every line and tick of the
-// ruler is there, and a press lands on the program's pixel under it.
+// ruler is there, and a press lands on the program's pixel under it. A
+// phone's touch screen, held either way, with fingers.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { BROWSER, open, picture, decodePng, Picture, RESOURCES, OUT_DIR } = require('./lib');
+const { BROWSER, open, picture, decodePng, Picture, RESOURCES, OUT_DIR, sleep } = require('./lib');
+const { fingers } = require('./touch');
 
-const WHITE = [255, 255, 255], GREEN = [0, 255, 0], DARK = [159, 159, 159], BLACK = [0, 0, 0];
+const WHITE = [255, 255, 255], GREEN = [0, 255, 0], DARK = [159, 159, 159], BLACK = [0, 0, 0], SILVER = [192, 192, 192];
 const STRIP = 36;
 const BIN_GREEN = 3000; // the closed bin shows about 3300 bright green pixels
 
@@ -273,3 +275,100 @@ test('the browser zoomed: the window takes its new zoom at once and stays crisp'
     });
   }
 });
+
+// A phone as Chromium emulates one: its own viewport (the page declares
+// one), a touch screen, a coarse pointer.
+test('a phone held either way: whole device pixels, controls a finger\'s size, fingers scroll the bench and move items, and nothing goes back in history',
+  { skip: BROWSER !== 'chromium' && 'a phone\'s touch screen emulated through Chromium\'s DevTools protocol' }, async (t) => {
+    for (const s of [{ width: 360, height: 640, name: 'portrait' }, { width: 640, height: 360, name: 'landscape' }]) {
+      await t.test(s.name, async () => {
+        const w = await open({ viewport: { width: s.width, height: s.height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+        try {
+          // A second entry in the history, which a swipe would go back from.
+          await w.page.goto(`${w.base}?lang=el`);
+          await w.page.evaluate(() => Kalorix.ready);
+          const where = () => w.page.evaluate(() => [location.href, history.length, window.visualViewport.scale]).catch((e) => String(e));
+          const before = await where();
+          const layout = await w.page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio, matchMedia('(pointer: coarse)').matches]);
+          assert.deepEqual(layout, [s.width, s.height, 3, true], 'the page is not laid out at the phone\'s own width');
+
+          // Zoom 3: a pixel of the program is a CSS pixel, 3 x 3 device pixels.
+          const zoom = await zoomShown(w, 3);
+          assert.equal(zoom.text, '3×');
+          assert.deepEqual([w.app.x, w.app.y, w.app.width, w.app.height, w.app.unit], [0, 0, s.width, s.height, 1]);
+          const shot = await screen(w, `phone-${s.name}`);
+          assert.equal(mixedBlocks(shot, 3, zoom.rect), 0, 'pixels of the program that are not 3 x 3 squares');
+
+          // The page's controls are at least 24 CSS pixels high.
+          const f = await fingers(w);
+          await f.tap(18, 54);
+          const heights = await w.page.evaluate(() => Object.fromEntries(['.menu .item', '#zoom button', '#languages a'].map((sel) =>
+            [sel, Math.min(...[...document.querySelectorAll(sel)].map((e) => e.getBoundingClientRect().height))])));
+          for (const [sel, h] of Object.entries(heights))
+            assert.ok(h >= 24, `${sel}: ${h} CSS pixels high`);
+          const menu = await w.page.evaluate(() => document.querySelector('.menu').getBoundingClientRect().bottom);
+          assert.ok(menu <= s.height, `the menu reaches ${menu}, below the screen`);
+          await f.tap(200, s.height - 20); // closes the menu
+
+          // What a browser takes for back, forward, a reload and its own
+          // zoom, begun at the screen's edges, on the strip and on the bench.
+          for (const [x1, y1, x2, y2] of [[2, 300, s.width - 20, 300], [s.width - 2, 200, 20, 200], [18, 80, 18, s.height - 10], [200, 2, 200, s.height - 10]])
+            await f.drag(x1, y1, x2, y2, { steps: 20 });
+          for (const x of [18, 200]) {
+            await f.down(x, 150, 1);
+            await f.down(x, 200, 2);
+            for (let i = 1; i <= 5; ++i) {
+              await f.move(x, 150 - 20 * i, 1);
+              await f.move(x, 200 + 20 * i, 2);
+            }
+            await f.up(2);
+            await f.up(1);
+          }
+          await sleep(500);
+          assert.deepEqual(await where(), before, 'a swipe or a pinch reached the browser');
+
+          // A finger moves the paper well past the bench's right edge,
+          // away from the screen's left edge as a swipe back would go.
+          await f.create('Θερμοσκοπικό χαρτί');
+          const dx = s.width - 160;
+          await f.drag(137, 51, 137 + dx, 51);
+          let paper = (await w.state()).items.find((i) => i.kind === 'paper');
+          assert.deepEqual([paper.left, paper.top], [1 + dx, 1], 'the finger did not move the paper');
+          assert.deepEqual(await where(), before, 'the drag reached the browser');
+
+          // A finger on the empty bench scrolls it; nothing on it moves.
+          const state = await w.state();
+          await f.drag(150, 250, 50, 250);
+          await sleep(100);
+          assert.equal(await w.page.evaluate(() => document.getElementById('scroller').scrollLeft), 100, 'the bench did not scroll with the finger');
+          assert.deepEqual(await w.state(), state, 'the finger that scrolled moved something');
+          const scrolled = programPixels(await screen(w, `phone-${s.name}-scrolled`), 3);
+          const at = STRIP + paper.left - 100;
+          assert.equal(scrolled.count(at + 1, 2, 10, 10, SILVER), 100, 'the paper is not shown where the bench scrolled it');
+          // Two fingers spread on the empty bench: no zoom of the page.
+          await f.down(100, 250, 1);
+          await f.down(150, 250, 2);
+          for (let i = 1; i <= 5; ++i) {
+            await f.move(100 - 10 * i, 250, 1);
+            await f.move(150 + 10 * i, 250, 2);
+          }
+          await f.up(2);
+          await f.up(1);
+          // The first finger scrolled on, the second was ignored; the
+          // paper, in view, goes on moving under a finger.
+          const left = await w.page.evaluate(() => document.getElementById('scroller').scrollLeft);
+          assert.equal(left, Math.min(150, 1 + dx + 280 - (s.width - STRIP)), 'the first of two fingers did not scroll on');
+          const x = STRIP + paper.left - left + 100;
+          await f.drag(x, 60, x, 100);
+          paper = (await w.state()).items.find((i) => i.kind === 'paper');
+          assert.deepEqual([paper.left, paper.top], [1 + dx, 1 + 40], 'the finger did not move the scrolled paper');
+          await sleep(300);
+          assert.deepEqual(await where(), before, 'a gesture reached the browser');
+          assert.equal(await w.check(), '');
+          assert.deepEqual(w.errors, []);
+        } finally {
+          await w.close();
+        }
+      });
+    }
+  });

@@ -18,19 +18,22 @@ const Kalorix = (() => {
   const HINT_DELAY = 700, HINT_TIME = 10000;
 
   // The page's own words, all here (the program's come from the program), in
-  // the page's language where lang.js came (a page missing it speaks Greek).
-  const tr = (text) => (self.KalorixLang ? KalorixLang.tr(text) : text);
+  // the page's language where lang.js came (a page missing it speaks Greek),
+  // read when shown: the language may change while the page runs.
+  // (A top-level const of another script is no property of the window.)
+  const hasLang = () => typeof KalorixLang !== 'undefined';
+  const tr = (text) => (hasLang() ? KalorixLang.tr(text) : text);
   const TEXTS = {
-    zoomIn: tr('Μεγαλύτερο'),
-    zoomOut: tr('Μικρότερο'),
-    notStarted: tr('Το πρόγραμμα δεν ξεκίνησε'),
-    fileUrl: tr('Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.'),
+    get zoomIn() { return tr('Μεγαλύτερο'); },
+    get zoomOut() { return tr('Μικρότερο'); },
+    get notStarted() { return tr('Το πρόγραμμα δεν ξεκίνησε'); },
+    get fileUrl() { return tr('Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.'); },
     // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
     missing: (file) => tr('Ο διακομιστής δεν βρήκε το αρχείο «%s». Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.').replace('%s', file),
     // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
     wrongFile: (file) => tr('Ο διακομιστής έστειλε μια σελίδα αντί για το αρχείο «%s». Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.').replace('%s', file),
-    policy: tr('Η πολιτική ασφαλείας του διακομιστή (Content-Security-Policy) δεν επιτρέπει το WebAssembly. Ο διαχειριστής του διακομιστή πρέπει να προσθέσει \'wasm-unsafe-eval\' στο script-src της πολιτικής.'),
-    noWasm: tr('Αυτός ο φυλλομετρητής δεν εκτελεί WebAssembly. Ανοίξτε τη σελίδα σε μια σύγχρονη έκδοση του Chrome, Edge, Firefox ή Safari.'),
+    get policy() { return tr('Η πολιτική ασφαλείας του διακομιστή (Content-Security-Policy) δεν επιτρέπει το WebAssembly. Ο διαχειριστής του διακομιστή πρέπει να προσθέσει \'wasm-unsafe-eval\' στο script-src της πολιτικής.'); },
+    get noWasm() { return tr('Αυτός ο φυλλομετρητής δεν εκτελεί WebAssembly. Ανοίξτε τη σελίδα σε μια σύγχρονη έκδοση του Chrome, Edge, Firefox ή Safari.'); },
     // TRANSLATORS: %s is the browser's own words for what went wrong.
     other: (why) => tr('Ανανεώστε τη σελίδα· αν το πρόβλημα μένει, δείξτε στον διαχειριστή του διακομιστή αυτό το μήνυμα: %s').replace('%s', why),
   };
@@ -411,6 +414,8 @@ const Kalorix = (() => {
 
   K.buildForm = (f) => {
     form = f;
+    const focused = document.activeElement;
+    const languages = $('languages'); // before the strip is emptied
     document.title = f.title;
     $('message').querySelector('.caption').textContent = f.title;
     const app = $('app');
@@ -427,10 +432,11 @@ const Kalorix = (() => {
     for (const b of f.strip.buttons)
       strip.append(speedButton(b));
     strip.append(zoomControl(f.strip.width));
-    const languages = $('languages');
     if (languages) {
       languages.style.width = `${f.strip.width - 2}px`;
       strip.append(languages);
+      if (focused && languages.contains(focused))
+        focused.focus(); // taken out and put back with the strip
     }
     menuElements.clear();
     buildMenu(f.menu);
@@ -454,13 +460,16 @@ const Kalorix = (() => {
   // (?zoom=N) for a bookmark.
   const view = { zoom: 1, unit: 1, chosen: Number(new URLSearchParams(location.search).get('zoom')) || 0 };
   const ZOOM_MAX = 12;
+  const coarse = window.matchMedia('(pointer: coarse)');
   // What must fit on the screen at the biggest zoom: the menu with its submenu open.
   const MENU_ROOM = { width: 400, height: 300 };
 
   function screenZooms() {
     const dpr = window.devicePixelRatio || 1;
     const w = window.innerWidth * dpr, h = window.innerHeight * dpr;
-    const least = Math.max(1, Math.round(dpr));
+    // Under a finger the program's pixels are never smaller than the page's
+    // own, so that the controls keep their size in CSS pixels (kalorix.css).
+    const least = Math.max(1, coarse.matches ? Math.ceil(dpr - 0.01) : Math.round(dpr));
     const fit = Math.max(least, Math.floor(Math.min(w / form.width, h / form.height)));
     const most = Math.min(ZOOM_MAX, Math.max(fit, Math.floor(Math.min(w / MENU_ROOM.width, h / MENU_ROOM.height))));
     return { dpr, w, h, fit, most };
@@ -504,6 +513,8 @@ const Kalorix = (() => {
     const url = new URL(location.href);
     url.searchParams.set('zoom', view.chosen);
     history.replaceState(history.state, '', url);
+    if (hasLang())
+      KalorixLang.relink(); // the language links keep the zoom
     place();
   }
 
@@ -716,10 +727,49 @@ const Kalorix = (() => {
   const isTouchDown = (e) => (e.pointerType === 'touch' || e.pointerType === 'pen') && (e.buttons & 7) === 1;
 
   function touchTaken(e) {
+    if (panEnd(e))
+      return;
     if (touching.delete(e.pointerId))
       mod._kalorix_touch(TOUCH_CANCEL, e.pointerId, 0, 0, e.timeStamp);
     else if (e.pointerType !== 'touch')
       cancelDrag(e);
+  }
+
+  // A finger put down where no item lies, with no other finger at work,
+  // scrolls the bench as it moves (the program never hears of it), so that
+  // an item beyond the edge can be brought into reach; other fingers are
+  // ignored meanwhile. A finger on an item is the program's as above.
+  const pan = { id: null, x: 0, y: 0, left: 0, top: 0 };
+
+  function panStart(e, p) {
+    if (e.pointerType !== 'touch')
+      return false;
+    if (pan.id === null && (touching.size || mod._kalorix_item_at(p.x, p.y)))
+      return false;
+    e.preventDefault();
+    if (pan.id !== null)
+      return true; // a second finger while one scrolls
+    const s = scroller();
+    hideHint();
+    s.setPointerCapture(e.pointerId);
+    Object.assign(pan, { id: e.pointerId, x: e.clientX, y: e.clientY, left: s.scrollLeft, top: s.scrollTop });
+    return true;
+  }
+
+  function panMove(e) {
+    if (e.pointerId !== pan.id)
+      return false;
+    const s = scroller();
+    s.scrollLeft = Math.round(pan.left - (e.clientX - pan.x) / view.unit);
+    s.scrollTop = Math.round(pan.top - (e.clientY - pan.y) / view.unit);
+    return true;
+  }
+
+  function panEnd(e) {
+    if (e.pointerId !== pan.id)
+      return false;
+    pan.id = null;
+    return true;
   }
 
   function wireBench() {
@@ -727,7 +777,7 @@ const Kalorix = (() => {
     s.addEventListener('pointerdown', (e) => {
       const p = contentPoint(e);
       if (isTouchDown(e) || e.pointerType === 'touch') {
-        if (!p.inside || !isTouchDown(e))
+        if (!p.inside || !isTouchDown(e) || panStart(e, p))
           return;
         e.preventDefault();
         hideHint();
@@ -747,6 +797,8 @@ const Kalorix = (() => {
     });
     s.addEventListener('pointermove', (e) => {
       const p = contentPoint(e);
+      if (panMove(e))
+        return;
       if (touching.has(e.pointerId)) {
         mod._kalorix_touch(TOUCH_MOVE, e.pointerId, p.x, p.y, e.timeStamp);
         return;
@@ -764,6 +816,8 @@ const Kalorix = (() => {
     });
     s.addEventListener('pointerup', (e) => {
       const p = contentPoint(e);
+      if (panEnd(e))
+        return;
       if (touching.delete(e.pointerId))
         mod._kalorix_touch(TOUCH_UP, e.pointerId, p.x, p.y, e.timeStamp);
       else if (e.pointerType !== 'touch')
@@ -1104,6 +1158,13 @@ const Kalorix = (() => {
     const languages = JSON.parse(mod.UTF8ToString(mod._kalorix_languages()));
     mod._kalorix_set_language(languages.indexOf(KalorixLang.code));
     mod._kalorix_start();
+    // Another language while the program runs: it takes the new texts and
+    // describes the window anew; the bench and its timers go on.
+    KalorixLang.onChange((code) => {
+      closeMenus();
+      hideHint();
+      mod._kalorix_set_language(languages.indexOf(code));
+    });
     K.started = performance.now();
     status.hidden = true;
     if (window.AudioContext)
