@@ -65,6 +65,12 @@ endforeach()
 
 # The page, its script and style; the pictures in one file (decoded by the
 # page before the program starts), the glyphs, the icons and the sound.
+# The page's script is in parts, one concern each, loaded in this order: each
+# takes what it uses from those before it; shell.js, the start, comes last.
+set(KALORIX_PAGE_SCRIPTS page.js pictures.js letters.js wake.js sound.js hints.js menus.js messages.js
+  layout.js surface.js pointer.js keys.js shell.js)
+list(TRANSFORM KALORIX_PAGE_SCRIPTS REPLACE "(.+)" "<script src=\"\\1\" defer></script>" OUTPUT_VARIABLE KALORIX_PAGE_SCRIPT_TAGS)
+list(JOIN KALORIX_PAGE_SCRIPT_TAGS "\n" KALORIX_PAGE_SCRIPT_TAGS)
 configure_file(${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR}/index.html @ONLY)
 # Debian's own Python, which has Debian's FreeType binding (python3-freetype).
 find_program(KALORIX_PYTHON python3 PATHS /usr/bin REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -92,7 +98,8 @@ foreach(f ${KALORIX_WEB_STATIC})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${out} DEPENDS ${f} VERBATIM)
   list(APPEND KALORIX_WEB_FILES ${out})
 endforeach()
-foreach(f ${KALORIX_SHELL}/shell.js ${KALORIX_SHELL}/lang.js ${CMAKE_BINARY_DIR}/catalogues.js ${KALORIX_SHELL}/offline.js ${KALORIX_SHELL}/manifest.webmanifest ${KALORIX_SHELL}/kalorix.css ${KALORIX_SHELL}/drag.svg ${CMAKE_SOURCE_DIR}/resources/burn.wav)
+list(TRANSFORM KALORIX_PAGE_SCRIPTS PREPEND ${KALORIX_SHELL}/ OUTPUT_VARIABLE KALORIX_PAGE_SCRIPT_FILES)
+foreach(f ${KALORIX_PAGE_SCRIPT_FILES} ${KALORIX_SHELL}/lang.js ${CMAKE_BINARY_DIR}/catalogues.js ${KALORIX_SHELL}/offline.js ${KALORIX_SHELL}/manifest.webmanifest ${KALORIX_SHELL}/kalorix.css ${KALORIX_SHELL}/drag.svg ${CMAKE_SOURCE_DIR}/resources/burn.wav)
   get_filename_component(name ${f} NAME)
   set(out ${KALORIX_WEB_DIR}/${name})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${out} DEPENDS ${f} VERBATIM)

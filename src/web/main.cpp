@@ -1,4 +1,4 @@
-// The program in a web page: the page's script (shell.js) calls these once it
+// The program in a web page: the page's script (shell/) calls these once it
 // has decoded the pictures and loaded the fonts, and then for every input,
 // timer wake-up and animation frame.
 #include "app/kalorixform.h"

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <emscripten.h>
 
-// The page's side of each service lives in shell.js, as the global Kalorix.
+// The page's side of each service lives in its script (shell/), as the global
+// Kalorix.
 
 EM_JS(double, kalorix_js_now, (), { return performance.now(); });
 EM_JS(void, kalorix_js_wake_at, (double ms), { Kalorix.wakeAt(ms); });

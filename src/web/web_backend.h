@@ -3,7 +3,7 @@
 // clock and one setTimeout for the timers, the pictures the page decoded
 // before the program started, letters from the fonts the page ships, a modal
 // message dialog, Web Audio for the one sound channel and CSS cursors for a
-// drag. The page's script (shell.js) does the browser's part of each.
+// drag. The page's script (shell/) does the browser's part of each.
 
 #include "platform/backend.h"
 

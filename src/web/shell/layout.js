@@ -1,0 +1,187 @@
+'use strict';
+// The window: the tool strip built from the program's description, and its
+// size on the screen, the zoom and its control. Gives Kalorix.buildForm to
+// the program.
+(() => {
+  const K = Kalorix;
+  const { $, view, TEXTS, hasLang } = KalorixPage;
+  const { hideHint, hintRest } = KalorixHints;
+  const { buildMenu, menuElements } = KalorixMenus;
+  let mod = null;
+  KalorixPage.onProgram((m) => { mod = m; });
+
+  let form = null;
+
+  K.buildForm = (f) => {
+    form = f;
+    const focused = document.activeElement;
+    const languages = $('languages'); // before the strip is emptied
+    document.title = f.title;
+    $('message').querySelector('.caption').textContent = f.title;
+    const app = $('app');
+    const strip = $('strip');
+    strip.style.width = `${f.strip.width}px`;
+    strip.replaceChildren();
+    for (const y of f.strip.lines) {
+      const line = document.createElement('div');
+      line.className = 'line';
+      line.style.top = `${y}px`;
+      line.style.width = `${f.strip.width - 2}px`;
+      strip.append(line);
+    }
+    for (const b of f.strip.buttons)
+      strip.append(speedButton(b));
+    strip.append(zoomControl(f.strip.width));
+    if (languages) {
+      languages.style.width = `${f.strip.width - 2}px`;
+      strip.append(languages);
+      if (focused && languages.contains(focused))
+        focused.focus(); // taken out and put back with the strip
+    }
+    menuElements.clear();
+    buildMenu(f.menu);
+    $('bench').style.left = `${f.strip.width}px`;
+    place();
+    window.addEventListener('resize', place);
+    app.hidden = false;
+  };
+
+  // ---- size on the screen ------------------------------------------------------------
+
+  // The window fills the browser's viewport, and each of the program's pixels
+  // is a square of a whole number of device pixels (the zoom), the same
+  // number everywhere: the window is laid out in the program's pixels and
+  // scaled by zoom / devicePixelRatio, so that the bench's canvas, sized in
+  // the program's pixels, is scaled by a whole number and drawn pixelated.
+  // The zoom chosen by itself makes the desktop's window (576 x 343) fit,
+  // so that a projector or whiteboard shows the bench big,
+  // and is never less than the browser's zoom asks (rounded); the control
+  // at the foot of the strip changes it, and the address keeps the choice
+  // (?zoom=N) for a bookmark.
+  const ZOOM_MAX = 12;
+  const coarse = window.matchMedia('(pointer: coarse)');
+  // What must fit on the screen at the biggest zoom: the menu with its submenu open.
+  const MENU_ROOM = { width: 400, height: 300 };
+
+  function screenZooms() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = window.innerWidth * dpr, h = window.innerHeight * dpr;
+    // Under a finger the program's pixels are never smaller than the page's
+    // own, so that the controls keep their size in CSS pixels (kalorix.css).
+    const least = Math.max(1, coarse.matches ? Math.ceil(dpr - 0.01) : Math.round(dpr));
+    const fit = Math.max(least, Math.floor(Math.min(w / form.width, h / form.height)));
+    const most = Math.min(ZOOM_MAX, Math.max(fit, Math.floor(Math.min(w / MENU_ROOM.width, h / MENU_ROOM.height))));
+    return { dpr, w, h, fit, most };
+  }
+
+  let dprQuery = null;
+
+  // Lays the window out for the viewport, the device pixel ratio and the zoom.
+  function place() {
+    const z = screenZooms();
+    view.zoom = view.chosen ? Math.min(Math.max(1, view.chosen), z.most) : z.fit;
+    view.unit = view.zoom / z.dpr;
+    const app = $('app');
+    // Scaled as a whole once laid out: the layout stays on whole pixels of
+    // the program, which a zoom of the layout would round to CSS pixels.
+    app.style.transform = view.unit === 1 ? '' : `scale(${view.unit})`;
+    for (const el of [$('hint'), $('message')])
+      el.style.zoom = String(view.unit);
+    app.style.width = `${Math.max(form.strip.width, Math.floor(z.w / view.zoom + 0.01))}px`;
+    app.style.height = `${Math.max(1, Math.floor(z.h / view.zoom + 0.01))}px`;
+    const zoom = $('zoom');
+    zoom.querySelector('.value').textContent = `${view.zoom}\u00d7`;
+    zoom.querySelector('[data-step="1"]').disabled = view.zoom >= z.most;
+    zoom.querySelector('[data-step="-1"]').disabled = view.zoom <= 1;
+    // A new device pixel ratio (the browser's zoom, another screen) may come
+    // without a resize.
+    if (dprQuery)
+      dprQuery.removeEventListener('change', place);
+    dprQuery = window.matchMedia(`(resolution: ${z.dpr}dppx)`);
+    dprQuery.addEventListener('change', place);
+    hideHint();
+    if (K.started !== undefined) {
+      const [x, y, w, h] = K.viewport();
+      mod._kalorix_scrolled(x, y, w, h);
+    }
+  }
+
+  function zoomBy(step) {
+    const z = screenZooms();
+    view.chosen = Math.min(Math.max(1, view.zoom + step), z.most);
+    const url = new URL(location.href);
+    url.searchParams.set('zoom', view.chosen);
+    history.replaceState(history.state, '', url);
+    if (hasLang())
+      KalorixLang.relink(); // the language links keep the zoom
+    place();
+  }
+
+  // Two flat buttons and the zoom between them, at the foot of the strip.
+  function zoomControl(width) {
+    const el = document.createElement('div');
+    el.id = 'zoom';
+    el.style.width = `${width - 2}px`;
+    const value = document.createElement('div');
+    value.className = 'value';
+    const button = (step, text, hint) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.dataset.step = step;
+      b.textContent = text;
+      b.setAttribute('aria-label', hint);
+      b.addEventListener('pointerdown', (e) => e.preventDefault());
+      b.addEventListener('click', () => zoomBy(step));
+      b.addEventListener('pointermove', (e) => {
+        if (!e.buttons)
+          hintRest(e.clientX, e.clientY, () => ({ text: hint, rect: b.getBoundingClientRect() }));
+      });
+      b.addEventListener('pointerleave', () => hideHint());
+      return b;
+    };
+    el.append(button(1, '+', TEXTS.zoomIn), value, button(-1, '\u2212', TEXTS.zoomOut));
+    return el;
+  }
+
+  // A flat button: a raised edge under the pointer, a sunken one and the
+  // glyph a pixel down-right while pressed, the command on release inside.
+  function speedButton(b) {
+    const el = document.createElement('button');
+    el.type = 'button';
+    el.tabIndex = -1;
+    el.dataset.name = b.name;
+    el.setAttribute('aria-label', b.hint);
+    Object.assign(el.style, { left: `${b.left}px`, top: `${b.top}px`, width: `${b.width}px`, height: `${b.height}px` });
+    const img = document.createElement('img');
+    img.src = `glyphs/${b.glyph}.png`;
+    img.alt = '';
+    Object.assign(img.style, {
+      width: `${b.size}px`, height: `${b.size}px`,
+      left: `${Math.floor((b.width - b.size) / 2)}px`, top: `${Math.floor((b.height - b.size) / 2)}px`,
+    });
+    el.append(img);
+    el.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      hideHint();
+      if (e.button === 0)
+        el.classList.add('down');
+    });
+    el.addEventListener('pointerup', (e) => {
+      if (e.button !== 0 || !el.classList.contains('down'))
+        return;
+      el.classList.remove('down');
+      mod._kalorix_command(b.cmd);
+    });
+    el.addEventListener('pointermove', (e) => {
+      if (!e.buttons)
+        hintRest(e.clientX, e.clientY, () => {
+          const r = el.getBoundingClientRect();
+          return { text: b.hint, rect: r };
+        });
+    });
+    el.addEventListener('pointerleave', () => hideHint());
+    document.addEventListener('pointerup', () => el.classList.remove('down'));
+    return el;
+  }
+})();

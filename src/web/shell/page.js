@@ -1,0 +1,52 @@
+'use strict';
+// The page's side of the program: it decodes the pictures and loads the
+// fonts, starts the program (kalorix.js / kalorix.wasm), builds the tool
+// strip and the menu from the program's description of its window, and
+// hands the program the pointer, the keyboard, timer wake-ups and animation
+// frames. The program calls back through the global Kalorix for what only
+// the browser can do: the clock, letters, sound, message boxes, cursors.
+// The parts are loaded in order (index.html), one concern each
+// (docs/ARCHITECTURE.md lists them); each is a closure that gives the later
+// ones only what it names, as a top-level const (seen by the later scripts,
+// no property of the window). This one is the global the program and the
+// tests' hooks call, to which each part adds its members, and what all the
+// parts share.
+
+const Kalorix = {};
+
+const KalorixPage = (() => {
+  const $ = (id) => document.getElementById(id);
+
+  // The page's own words, all here (the program's come from the program), in
+  // the page's language where lang.js came (a page missing it speaks Greek),
+  // read when shown: the language may change while the page runs.
+  // (A top-level const of another script is no property of the window.)
+  const hasLang = () => typeof KalorixLang !== 'undefined';
+  const tr = (text) => (hasLang() ? KalorixLang.tr(text) : text);
+  const TEXTS = {
+    get zoomIn() { return tr('Μεγαλύτερο'); },
+    get zoomOut() { return tr('Μικρότερο'); },
+    get notStarted() { return tr('Το πρόγραμμα δεν ξεκίνησε'); },
+    get fileUrl() { return tr('Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.'); },
+    // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
+    missing: (file) => tr('Ο διακομιστής δεν βρήκε το αρχείο «%s». Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.').replace('%s', file),
+    // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
+    wrongFile: (file) => tr('Ο διακομιστής έστειλε μια σελίδα αντί για το αρχείο «%s». Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.').replace('%s', file),
+    get policy() { return tr('Η πολιτική ασφαλείας του διακομιστή (Content-Security-Policy) δεν επιτρέπει το WebAssembly. Ο διαχειριστής του διακομιστή πρέπει να προσθέσει \'wasm-unsafe-eval\' στο script-src της πολιτικής.'); },
+    get noWasm() { return tr('Αυτός ο φυλλομετρητής δεν εκτελεί WebAssembly. Ανοίξτε τη σελίδα σε μια σύγχρονη έκδοση του Chrome, Edge, Firefox ή Safari.'); },
+    // TRANSLATORS: %s is the browser's own words for what went wrong.
+    other: (why) => tr('Ανανεώστε τη σελίδα· αν το πρόβλημα μένει, δείξτε στον διαχειριστή του διακομιστή αυτό το μήνυμα: %s').replace('%s', why),
+  };
+
+  // The zoom (layout.js sets it): each of the program's pixels is zoom
+  // device pixels, unit of the page's points.
+  const view = { zoom: 1, unit: 1, chosen: Number(new URLSearchParams(location.search).get('zoom')) || 0 };
+
+  // The program (kalorix.js's module), handed to the parts that call it
+  // once it has loaded: nothing calls it before.
+  const takers = [];
+  const onProgram = (take) => takers.push(take);
+  const program = (m) => takers.forEach((take) => take(m));
+
+  return { $, hasLang, TEXTS, view, onProgram, program };
+})();
