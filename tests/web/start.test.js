@@ -90,12 +90,21 @@ test('a slow server: the page says that it loads within a second, then starts', 
 });
 
 test('the page\'s own script missing: after a while the page says what to do', async (t) => {
-  const v = await visit({ files: { '/shell.js': null } });
-  t.after(() => v.close());
-  const slow = v.page.locator('#status .slow');
-  assert.equal(await slow.isVisible(), false, 'the advice came at once');
-  await slow.waitFor({ state: 'visible', timeout: 20000 });
-  assert.match(await slow.innerText(), /ανανεώστε τη/);
+  // The start itself, or the part every other part takes from (a folder
+  // copied in part).
+  for (const file of ['/shell.js', '/page.js']) {
+    await t.test(file, async () => {
+      const v = await visit({ files: { [file]: null } });
+      try {
+        const slow = v.page.locator('#status .slow');
+        assert.equal(await slow.isVisible(), false, 'the advice came at once');
+        await slow.waitFor({ state: 'visible', timeout: 20000 });
+        assert.match(await slow.innerText(), /ανανεώστε τη/);
+      } finally {
+        await v.close();
+      }
+    });
+  }
 });
 
 test('under "default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'" nothing is refused', async (t) => {
