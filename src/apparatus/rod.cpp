@@ -63,6 +63,15 @@ void TRod::SetHeated(bool Value)
     }
 }
 
+void TRod::ResumeTicking(std::int64_t NextTickInMs)
+{
+    try {
+        FTimer = std::make_unique<TTimer>(100, [this] { HeatTick(); }, NextTickInMs);
+    } catch (const ETimerUnavailable &) {
+        ShowMessage(Tr("No more Timers"));
+    }
+}
+
 void TRod::HeatTick()
 {
     if (Tick())

@@ -40,6 +40,8 @@ public:
     // tick that finds the rod cold again.
     void SetHeated(bool Value);
     void HeatTick();
+    // The timer of a saved bench's rod, its next tick that far off.
+    void ResumeTicking(std::int64_t NextTickInMs);
 
     void DoDragOver(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y,
                     TDragState State, bool &Accept) override;
