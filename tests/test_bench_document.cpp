@@ -192,7 +192,7 @@ void SetUpExperiment(Bench &b)
     REQUIRE(zinc->FSlot == 4);
 
     TBunsen *outBurner = b.Made<TBunsen>(&TKalorixForm::CMBunsenClick);
-    b.MoveBy(outBurner, 200, 150);
+    b.MoveBy(outBurner, 200, 119); // its see-through band over the paper
     b.Click(outBurner, 12, 110);
     Timers::Advance(125);
     b.Click(outBurner, 12, 110); // out at its third frame, shown unlit and opaque
