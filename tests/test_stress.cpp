@@ -50,7 +50,6 @@
 #include <functional>
 #include <malloc.h>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 
@@ -875,13 +874,13 @@ quint64 ShownPixels(BenchFixture &f)
 // millisecond, as the display reads them.
 std::string BenchState(BenchFixture &f)
 {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(SaveBench(*f.Box()));
-    for (auto &item : doc["items"])
-        if (item["class"] == "stopwatch")
-            for (const char *field : {"elapsed", "saved"})
-                item[field] = std::llround(item[field].get<double>() * 86400000.0);
+    TBenchDocument doc = DescribeForSaving(*f.Box());
+    for (TSavedItem &item : doc.Items) {
+        item.Elapsed = static_cast<double>(std::llround(item.Elapsed * 86400000.0));
+        item.Saved = static_cast<double>(std::llround(item.Saved * 86400000.0));
+    }
     const TRect v = f.Box()->VisibleRect();
-    return doc.dump() + " shown " + std::to_string(v.Left) + "," + std::to_string(v.Top) + " " +
+    return WriteBench(doc) + " shown " + std::to_string(v.Left) + "," + std::to_string(v.Top) + " " +
            std::to_string(v.Width()) + "x" + std::to_string(v.Height());
 }
 

@@ -667,7 +667,11 @@ TBenchDocument DescribeForSaving(const TScrollBox &box)
 
 std::string SaveBench(const TScrollBox &box)
 {
-    const TBenchDocument doc = DescribeForSaving(box);
+    return WriteBench(DescribeForSaving(box));
+}
+
+std::string WriteBench(const TBenchDocument &doc)
+{
     // One item a line: a bench is read, compared and mended by people too.
     std::string out = std::string("{\"format\":\"") + BenchFormat::Name + "\",\"version\":" + Num(BenchFormat::Version) +
                       ",\"sound\":" + (doc.Sound ? "true" : "false") + ",\"items\":[";

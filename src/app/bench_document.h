@@ -98,7 +98,9 @@ struct TLoadResult {
 // The bench as a document. Meant for a bench at rest: a move or drag going
 // on, and its focus rectangle, are not part of it.
 std::string SaveBench(const TScrollBox &box);
+// The same in two steps: what the bench holds, then its text.
 TBenchDocument DescribeForSaving(const TScrollBox &box);
+std::string WriteBench(const TBenchDocument &doc);
 
 // Checks a text through and through; fills `out` only when it is valid.
 TLoadResult ReadBench(std::string_view text, TBenchDocument &out);
