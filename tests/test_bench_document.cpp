@@ -546,9 +546,14 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
         CHECK(b.Box()->ZOrder() == itemsBefore);
         CHECK(SamePixels(b.Pixels(), pixelsBefore));
     }
-    // Each case was refused for its own fault: unspoilt, the text loads.
+    // Each case was refused for its own fault: unspoilt, the text loads,
+    // here over the bench it came from, whose bin shows its lid lifted as a
+    // drag cancelled over it leaves it: read back, the bin shows its picture.
+    dynamic_cast<TWastesBox *>(itemsBefore[BinAt])->ShowFrame(TWastesBox::OpenLid);
+    REQUIRE_FALSE(SamePixels(b.Pixels(), pixelsBefore));
     CHECK(LoadBench(*b.Box(), saved).Ok);
     CHECK(SaveBench(*b.Box()) == saved);
+    CHECK(SamePixels(b.Pixels(), pixelsBefore));
 }
 
 TEST_CASE("the refusal speaks the user's language")

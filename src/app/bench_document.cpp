@@ -753,7 +753,10 @@ void BuildBench(TScrollBox &box, const TBenchDocument &doc)
         }
     }
     for (std::size_t i = 0; i < made.size(); ++i) {
-        made[i]->Surface(); // painted now, before the links
+        // Painted now, before the links; the kept bin too, whatever it
+        // showed over its picture before.
+        made[i]->Invalidate();
+        made[i]->Surface();
         if (doc.Items[i].Shown > 0)
             made[i]->ShowFrame(doc.Items[i].Shown);
     }
