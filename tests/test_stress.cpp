@@ -52,6 +52,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string_view>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(); // from the sanitizer's run-time library
@@ -856,36 +857,52 @@ void ThrowAway(BenchFixture &f, TGraphicControl *item, QPoint grip)
 
 // ---- the session saved and restored -----------------------------------------
 
+quint64 HashOf(std::string_view bytes)
+{
+    return std::hash<std::string_view>{}(bytes);
+}
+
 // The part of the bench the view shows, as the workbench draws it.
 quint64 ShownPixels(BenchFixture &f)
 {
     TImage shown;
     f.Box()->Render(f.Box()->VisibleRect(), shown);
-    quint64 h = 14695981039346656037ull;
-    for (int y = 0; y < shown.Height(); ++y)
-        for (int x = 0; x < shown.Width(); ++x)
-            h = (h ^ shown.Pixel(x, y)) * 1099511628211ull;
-    return h;
+    return HashOf({reinterpret_cast<const char *>(shown.Bits()), sizeof(std::uint32_t) * static_cast<size_t>(shown.Width() * shown.Height())});
 }
 
-// The bench as its document has it and what part of it is shown. A
-// stopwatch's readings are differences of clock readings in days, whose
-// last bits depend on when the run began: they count here to the
+// The bench as its document has it, field by field, and what part of it is
+// shown. A stopwatch's readings are differences of clock readings in days,
+// whose last bits depend on when the run began: they count here to the
 // millisecond, as the display reads them.
-std::string BenchState(BenchFixture &f)
+quint64 BenchState(BenchFixture &f)
 {
-    TBenchDocument doc = DescribeForSaving(*f.Box());
-    for (TSavedItem &item : doc.Items) {
-        item.Elapsed = static_cast<double>(std::llround(item.Elapsed * 86400000.0));
-        item.Saved = static_cast<double>(std::llround(item.Saved * 86400000.0));
+    const TBenchDocument doc = DescribeForSaving(*f.Box());
+    std::string bytes;
+    auto put = [&](auto v) { bytes.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    put(doc.Sound);
+    for (const TSavedItem &s : doc.Items) {
+        for (int v : {int(s.Class), s.Left, s.Top, s.HomeLeft, s.HomeTop, s.Material, s.Reach, s.Front, int(s.Heated),
+                      s.Paper, s.Slot, s.Burner, int(s.Lit), s.Frame, s.Shown, int(s.State)})
+            put(v);
+        for (const X87Image &t : s.Temps) {
+            put(t.Significand);
+            put(t.SignExponent);
+        }
+        put(s.Tick.value_or(-1));
+        for (int bar : s.Bars)
+            put(bar);
+        put(std::llround(s.Elapsed * 86400000.0));
+        put(std::llround(s.Saved * 86400000.0));
+        put(s.SinceStart);
     }
     const TRect v = f.Box()->VisibleRect();
-    return WriteBench(doc) + " shown " + std::to_string(v.Left) + "," + std::to_string(v.Top) + " " +
-           std::to_string(v.Width()) + "x" + std::to_string(v.Height());
+    for (int n : {v.Left, v.Top, v.Right, v.Bottom})
+        put(n);
+    return HashOf(bytes);
 }
 
 struct Seen {
-    std::string State;
+    quint64 State;
     quint64 Pixels;
 };
 
@@ -1007,13 +1024,13 @@ private slots:
         bool ok = false;
         qint64 events = qEnvironmentVariableIntValue("KALORIX_STRESS_EVENTS", &ok);
         if (!ok || events <= 0)
-            events = 1500;
+            events = 800;
         const QByteArray seed = qgetenv("KALORIX_STRESS_SEED");
         if (!seed.isEmpty()) {
             QTest::newRow(("seed " + seed).constData()) << seed.toUInt() << events;
             return;
         }
-        for (quint32 s : {11u, 12u})
+        for (quint32 s : {11u, 12u, 13u})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s << events;
     }
 
