@@ -1024,13 +1024,15 @@ private slots:
         bool ok = false;
         qint64 events = qEnvironmentVariableIntValue("KALORIX_STRESS_EVENTS", &ok);
         if (!ok || events <= 0)
-            events = 800;
+            events = 1500;
         const QByteArray seed = qgetenv("KALORIX_STRESS_SEED");
         if (!seed.isEmpty()) {
             QTest::newRow(("seed " + seed).constData()) << seed.toUInt() << events;
             return;
         }
-        for (quint32 s : {11u, 12u, 13u})
+        // Sessions that within their events heat rods long enough for the
+        // paper to be marked, and save it so.
+        for (quint32 s : {17u, 18u})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s << events;
     }
 
@@ -1063,7 +1065,7 @@ private slots:
             f.Form().CleanSBClick();
             BenchFixture::Settle();
         }
-        int restored = 0;
+        int restored = 0, docked = 0, attached = 0, lit = 0;
         {
             BenchFixture f;
             Session again(f, seed, events);
@@ -1083,13 +1085,17 @@ private slots:
             const QString broken = again.Run();
             QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1, %2").arg(seed).arg(broken)));
             QCOMPARE(again.Fingerprint, fingerprint);
+            docked = again.Docked;
+            attached = again.Attached;
+            lit = again.Lit;
             again.LetGo();
             while (QWidget *menu = QApplication::activePopupWidget())
                 menu->close();
             f.Form().CleanSBClick();
             BenchFixture::Settle();
         }
-        qInfo("seed %u: %lld events, the bench saved and read back %d times", seed, static_cast<long long>(events), restored);
+        qInfo("seed %u: %lld events, the bench saved and read back %d times (%d rods docked, %d burners attached, %d lit)",
+              seed, static_cast<long long>(events), restored, docked, attached, lit);
         QVERIFY(restored > 0);
     }
 
