@@ -2,10 +2,10 @@
 
 #include "platform/i18n.h"
 
-#include <algorithm>
-
 #include "bunsen.h"
 #include "rod.h"
+
+#include <algorithm>
 
 namespace kalorix {
 

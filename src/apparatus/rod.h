@@ -35,6 +35,7 @@ public:
     int FSlot = 0;
     TBunsen *FBunsen = nullptr;
     std::unique_ptr<TTimer> FTimer;
+    static constexpr int TickInterval = 100;
 
     // Heating on or off; a timer is started when needed and released by the
     // tick that finds the rod cold again.
