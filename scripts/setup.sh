@@ -11,6 +11,20 @@
 #                       when no group above is named)
 set -euo pipefail
 
+# libFuzzer of the release's own clang: libfuzzer-14-dev on Debian 12,
+# libfuzzer-19-dev on 13.
+fuzzer_package() {
+  local v
+  v=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1 || true)
+  if [ -z "$v" ]; then
+    case $(. /etc/os-release && echo "${VERSION_ID%%.*}") in
+    12) v=14 ;;
+    *) v=19 ;;
+    esac
+  fi
+  echo "libfuzzer-$v-dev"
+}
+
 desktop=(
   build-essential cmake pkg-config
   # msgfmt: compiles the translations (po/) at build time.
@@ -20,8 +34,12 @@ desktop=(
   fonts-dejavu-core fonts-liberation
   xvfb xdotool imagemagick x11-utils python3
   pulseaudio pulseaudio-utils sox
+  # The bench's document (JSON), headers only.
+  nlohmann-json3-dev
   # The toolkit-free core's tests, and their runs on arm64 and in WebAssembly.
   doctest-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn
+  # The fuzzer of the bench's reader: Debian's clang and its libFuzzer.
+  clang "$(fuzzer_package)"
 )
 packages=()
 group=false
@@ -30,7 +48,7 @@ for what in "$@"; do
   desktop) packages+=("${desktop[@]}") group=true ;;
   # The fonts are made into the page's; make runs the build (cmake only
   # recommends it); msgfmt compiles the page's languages.
-  web) packages+=(cmake make python3 gettext fonts-dejavu-core fonts-liberation emscripten node-acorn woff2 python3-freetype) group=true ;;
+  web) packages+=(cmake make python3 gettext fonts-dejavu-core fonts-liberation emscripten node-acorn woff2 python3-freetype nlohmann-json3-dev) group=true ;;
   web-test) packages+=(chromium firefox-esr) group=true ;;
   *) packages+=("$what") ;; # a package a caller needs besides
   esac

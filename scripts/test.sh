@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once as
 # built for use; once under AddressSanitizer and UndefinedBehaviorSanitizer
-# with the software extended arithmetic in place of the x87 unit; the
+# with the software extended arithmetic in place of the x87 unit; the bench
+# document's reader under libFuzzer for a minute; the
 # toolkit-free core's tests once more cross-built for arm64 (run under
 # qemu-user) and for WebAssembly (run under node); and the program built for
 # web browsers, in a real headless Chromium and Firefox.
@@ -24,6 +25,17 @@ cmake --build "$root/build-asan" -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs")
+
+step "fuzzing the bench's reader (libFuzzer, AddressSanitizer, 60 s)"
+# Its own build with Debian's clang; new inputs it finds go to the build's
+# corpus, beside the tree's (tests/fuzz/corpus), which it only reads.
+CXX=clang++ cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" >/dev/null
+cmake --build "$root/build-fuzz" -j"$jobs"
+mkdir -p "$root/build-fuzz/corpus"
+(cd "$root/build-fuzz" && \
+  ./fuzz_bench_reader -max_total_time=60 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -dict="$root/tests/fuzz/bench.dict" -artifact_prefix="$root/build-fuzz/" \
+    corpus "$root/tests/fuzz/corpus/bench_document")
 
 step "toolkit-free core for arm64, under qemu-user"
 cmake -S "$root" -B "$root/build-arm64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" \

@@ -9,7 +9,10 @@
 // burner that is out its unlit frame, the bin its closed lid unless something
 // is dragged over it, and no focus rectangle is left behind. A second test
 // runs thousands of items through a whole experiment and the bin and requires
-// the heap to stay flat.
+// the heap to stay flat. A third runs a session twice: the second time the
+// bench is saved, swept away and read back at random moments of rest, and
+// after every event both runs must hold the same bench and show the same
+// pixels.
 //
 // A session is fully determined by its seed. To replay a failure, or to run a
 // longer session by hand (plain build shown; ASAN_OPTIONS/LSAN_OPTIONS as for
@@ -22,6 +25,7 @@
 #include "aids/labels.h"
 #include "aids/ruler.h"
 #include "aids/smallclock.h"
+#include "app/bench_document.h"
 #include "apparatus/bunsen.h"
 #include "apparatus/paper.h"
 #include "apparatus/rod.h"
@@ -48,6 +52,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string_view>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(); // from the sanitizer's run-time library
@@ -177,7 +182,24 @@ public:
         }
     }
 
+    // Buttons still held when the session has ended come up, outside its
+    // events, so that the next window starts with none.
+    void LetGo()
+    {
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (Down & b) {
+                Down &= ~Qt::MouseButtons(b);
+                F.Release(b, Real(Pointer));
+            }
+    }
+
     qint64 Done = 0;
+    // Items are picked in their stacking order rather than in the order they
+    // were made, which a bench read back from a document does not keep.
+    bool ByStacking = false;
+    // Runs after every event's own checks, told whether the bench is at
+    // rest (no button held, no drag); a non-empty answer breaks the session.
+    std::function<QString(bool atRest)> AfterEvent;
     // Of every event's description: equal for two runs of the same session.
     quint64 Fingerprint = 14695981039346656037ull;
     int Broomed = 0, Docked = 0, Attached = 0, Binned = 0, Lit = 0, Chosen = 0, ChosenScrolled = 0, Looked = 0;
@@ -191,7 +213,10 @@ private:
     int Range(int lo, int hi) { return lo + Rand(hi - lo + 1); }
     bool Chance(int percent) { return Rand(100) < percent; }
 
-    const std::vector<TGraphicControl *> &All() const { return F.Box()->Components(); }
+    const std::vector<TGraphicControl *> &All() const
+    {
+        return ByStacking ? F.Box()->ZOrder() : F.Box()->Components();
+    }
 
     template <class T> std::vector<T *> Of(const std::function<bool(T *)> &pred = {}) const
     {
@@ -284,6 +309,8 @@ private:
             F.Win().setUpdatesEnabled(false);
             F.Sounds.clear(); // only the channel's state matters here
         }
+        if (why.isEmpty() && AfterEvent)
+            why = AfterEvent(Down == Qt::NoButton && !DragManager::Instance().Source());
         if (!why.isEmpty())
             throw Broken{why};
     }
@@ -828,6 +855,79 @@ void ThrowAway(BenchFixture &f, TGraphicControl *item, QPoint grip)
     BenchFixture::Settle();
 }
 
+// ---- the session saved and restored -----------------------------------------
+
+quint64 HashOf(std::string_view bytes)
+{
+    return std::hash<std::string_view>{}(bytes);
+}
+
+// The part of the bench the view shows, as the workbench draws it.
+quint64 ShownPixels(BenchFixture &f)
+{
+    TImage shown;
+    f.Box()->Render(f.Box()->VisibleRect(), shown);
+    return HashOf({reinterpret_cast<const char *>(shown.Bits()), sizeof(std::uint32_t) * static_cast<size_t>(shown.Width() * shown.Height())});
+}
+
+// The bench as its document has it, field by field, and what part of it is
+// shown. A stopwatch's readings are differences of clock readings in days,
+// whose last bits depend on when the run began: they count here to the
+// millisecond, as the display reads them.
+quint64 BenchState(BenchFixture &f)
+{
+    const TBenchDocument doc = DescribeForSaving(*f.Box());
+    std::string bytes;
+    auto put = [&](auto v) { bytes.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    put(doc.Sound);
+    for (const TSavedItem &s : doc.Items) {
+        for (int v : {int(s.Class), s.Left, s.Top, s.HomeLeft, s.HomeTop, s.Material, s.Reach, s.Front, int(s.Heated),
+                      s.Paper, s.Slot, s.Burner, int(s.Lit), s.Frame, s.Shown, int(s.State)})
+            put(v);
+        for (const X87Image &t : s.Temps) {
+            put(t.Significand);
+            put(t.SignExponent);
+        }
+        put(s.Tick.value_or(-1));
+        for (int bar : s.Bars)
+            put(bar);
+        put(std::llround(s.Elapsed * 86400000.0));
+        put(std::llround(s.Saved * 86400000.0));
+        put(s.SinceStart);
+    }
+    const TRect v = f.Box()->VisibleRect();
+    for (int n : {v.Left, v.Top, v.Right, v.Bottom})
+        put(n);
+    return HashOf(bytes);
+}
+
+struct Seen {
+    quint64 State;
+    quint64 Pixels;
+};
+
+// The bench saved, swept away with the broom and read back into the fresh
+// one, the view scrolled back where it was: nothing may differ, to the bit.
+QString SaveAndRestore(BenchFixture &f)
+{
+    const std::string saved = SaveBench(*f.Box());
+    const quint64 pixels = ShownPixels(f);
+    const QPoint scroll = f.View()->ScrollOffset();
+    f.Form().CleanSBClick();
+    const TLoadResult loaded = LoadBench(*f.Box(), saved);
+    if (!loaded)
+        return QStringLiteral("the saved bench was refused: %1").arg(QString::fromStdString(loaded.Message));
+    BenchFixture::Settle();
+    f.View()->horizontalScrollBar()->setValue(scroll.x());
+    f.View()->verticalScrollBar()->setValue(scroll.y());
+    BenchFixture::Settle();
+    if (SaveBench(*f.Box()) != saved)
+        return QStringLiteral("the bench read back saves otherwise");
+    if (ShownPixels(f) != pixels)
+        return QStringLiteral("the bench read back shows other pixels");
+    return {};
+}
+
 } // namespace
 
 class StressTest : public QObject {
@@ -915,6 +1015,88 @@ private slots:
         QCOMPARE(f.Box()->Components().size(), size_t(1));
         QCOMPARE(Timers::Count(), 0);
         QVERIFY(!Sound::Playing());
+    }
+
+    void restoredSession_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<qint64>("events");
+        bool ok = false;
+        qint64 events = qEnvironmentVariableIntValue("KALORIX_STRESS_EVENTS", &ok);
+        if (!ok || events <= 0)
+            events = 1500;
+        const QByteArray seed = qgetenv("KALORIX_STRESS_SEED");
+        if (!seed.isEmpty()) {
+            QTest::newRow(("seed " + seed).constData()) << seed.toUInt() << events;
+            return;
+        }
+        // Sessions that within their events heat rods long enough for the
+        // paper to be marked, and save it so.
+        for (quint32 s : {17u, 18u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s << events;
+    }
+
+    // The same session twice. The first run notes the bench and its pixels
+    // after every event; the second saves the bench and reads it back into a
+    // fresh one at random moments of rest (about one in twenty), and after
+    // every event must hold what the first held then.
+    void restoredSession()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(qint64, events);
+        std::vector<Seen> seen;
+        quint64 fingerprint = 0;
+        {
+            BenchFixture f;
+            Session plain(f, seed, events);
+            plain.ByStacking = true;
+            plain.AfterEvent = [&](bool) {
+                seen.push_back({BenchState(f), ShownPixels(f)});
+                return QString();
+            };
+            const QString broken = plain.Run();
+            QVERIFY2(broken.isEmpty(), qPrintable(broken));
+            fingerprint = plain.Fingerprint;
+            plain.LetGo();
+            // A menu the session left open goes with its window; closed
+            // first, it leaves nothing for the next window's first click.
+            while (QWidget *menu = QApplication::activePopupWidget())
+                menu->close();
+            f.Form().CleanSBClick();
+            BenchFixture::Settle();
+        }
+        int restored = 0, docked = 0, attached = 0, lit = 0;
+        {
+            BenchFixture f;
+            Session again(f, seed, events);
+            again.ByStacking = true;
+            std::mt19937 when(seed * 7919u + 1u); // apart from the session's own choices
+            again.AfterEvent = [&](bool atRest) -> QString {
+                const Seen &then = seen[static_cast<size_t>(again.Done - 1)];
+                if (BenchState(f) != then.State)
+                    return QStringLiteral("the bench differs from the first run's after %1 restorations").arg(restored);
+                if (ShownPixels(f) != then.Pixels)
+                    return QStringLiteral("the pixels differ from the first run's after %1 restorations").arg(restored);
+                if (!atRest || when() % 20 != 0)
+                    return {};
+                ++restored;
+                return SaveAndRestore(f);
+            };
+            const QString broken = again.Run();
+            QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1, %2").arg(seed).arg(broken)));
+            QCOMPARE(again.Fingerprint, fingerprint);
+            docked = again.Docked;
+            attached = again.Attached;
+            lit = again.Lit;
+            again.LetGo();
+            while (QWidget *menu = QApplication::activePopupWidget())
+                menu->close();
+            f.Form().CleanSBClick();
+            BenchFixture::Settle();
+        }
+        qInfo("seed %u: %lld events, the bench saved and read back %d times (%d rods docked, %d burners attached, %d lit)",
+              seed, static_cast<long long>(events), restored, docked, attached, lit);
+        QVERIFY(restored > 0);
     }
 
     // Thousands of items go through the whole experiment: docked, heated

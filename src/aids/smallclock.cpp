@@ -51,6 +51,15 @@ void TSmallClock::StartTimer()
     }
 }
 
+void TSmallClock::ResumeTicking(std::int64_t NextTickInMs)
+{
+    try {
+        FTimer = std::make_unique<TTimer>(TickInterval, [this] { ClockTick(); }, NextTickInMs);
+    } catch (const ETimerUnavailable &) {
+        ShowMessage(Tr("No more Timers"));
+    }
+}
+
 void TSmallClock::StopTimer()
 {
     FTimer.reset();

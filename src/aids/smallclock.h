@@ -40,6 +40,9 @@ public:
 
     void StartTimer();
     void StopTimer();
+    // The tick timer of a saved bench's running stopwatch, its next tick
+    // that far off.
+    void ResumeTicking(std::int64_t NextTickInMs);
     void ClockTick();
     void DrawClock();
     void Paint() override;

@@ -11,7 +11,6 @@ namespace {
 const ItemClass BunsenClass{"BUNSEN", 4, Transparency::White, nullptr, N_("Bunsen image not loaded"),
                             /*MoveEndsOnAnyButton*/ true, /*SavesHomeOnRightPress*/ true,
                             /*AnswersRecall*/ true, /*AcceptsDrops*/ true, BinRule::TakesIfFree, "burner"};
-const char *const BurnSound = "burn.wav";
 } // namespace
 
 TBunsen::TBunsen(TScrollBox *Owner) : BenchItem(Owner, BunsenClass) {}
@@ -49,6 +48,15 @@ void TBunsen::SetLit(bool Value)
     }
     if (FRod)
         FRod->SetHeated(FLit);
+}
+
+void TBunsen::ResumeFlame(std::int64_t NextTickInMs)
+{
+    try {
+        FTimer = std::make_unique<TTimer>(FlameInterval, [this] { FlameTick(); }, NextTickInMs);
+    } catch (const ETimerUnavailable &) {
+        ShowMessage(Tr("No more Timers"));
+    }
 }
 
 void TBunsen::FlameTick()

@@ -19,6 +19,7 @@ public:
 
     static constexpr TRect SwitchArea{6, 104, 30, 118};
     static constexpr int FlameInterval = 50;
+    static constexpr const char *BurnSound = "burn.wav";
 
     int FFrame = 1;
     bool FLit = false;
@@ -27,6 +28,9 @@ public:
 
     void SetLit(bool Value);
     void FlameTick();
+    // The flame's timer of a saved bench's lit burner, its next step that
+    // far off.
+    void ResumeFlame(std::int64_t NextTickInMs);
 
     void WMUser(TMessage &Message) override;
     bool Linked() const override { return FRod != nullptr; }

@@ -5,6 +5,8 @@
 #include "bunsen.h"
 #include "rod.h"
 
+#include <algorithm>
+
 namespace kalorix {
 
 namespace {
@@ -33,17 +35,32 @@ void TPaper::DrawFronts()
 {
     if (!FBitmap)
         return;
+    for (int i = 0; i < SlotCount; ++i) {
+        const TRod *rod = FSlots[i];
+        if (rod && rod->FFront > 0) // a line of no length leaves no mark
+            PaintBar(i + 1, rod->Left() - Left() + 4, rod->FFront);
+    }
+    Canvas().Draw(0, 0, *FBitmap);
+}
+
+void TPaper::PaintBar(int Slot, int X, int Front)
+{
     TCanvas &c = FBitmap->Canvas();
     c.Pen.Color = clBlue;
     c.Pen.Width = 6;
-    for (TRod *rod : FSlots) {
-        if (!rod || rod->FFront <= 0)
-            continue; // a line of no length leaves no mark
-        const int x = rod->Left() - Left() + 4;
-        c.MoveTo(x, Height() + 2);
-        c.LineTo(x, Height() + 2 - rod->FFront);
-    }
-    Canvas().Draw(0, 0, *FBitmap);
+    c.MoveTo(X, Height() + 2);
+    c.LineTo(X, Height() + 2 - Front);
+    FBars[Slot - 1] = std::max(FBars[Slot - 1], Front);
+}
+
+void TPaper::PaintBars(const std::array<int, SlotCount> &Bars)
+{
+    if (!FBitmap)
+        return;
+    for (int i = 0; i < SlotCount; ++i)
+        if (Bars[i] > 0)
+            PaintBar(i + 1, DockOffset(i + 1).X + 4, Bars[i]);
+    Invalidate();
 }
 
 void TPaper::UpdateFronts(bool Draw)

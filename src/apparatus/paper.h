@@ -18,10 +18,17 @@ public:
 
     // Slot i (1..6) is FSlots[i - 1]; nullptr when empty.
     std::array<TRod *, SlotCount> FSlots{};
+    // The highest bar painted into the picture at each slot: the bars share
+    // their foot, so the highest covers every lower one, and these six
+    // heights are what the picture's marks are.
+    std::array<int, SlotCount> FBars{};
 
     void Paint() override;
     void DrawFronts();
     void UpdateFronts(bool Draw);
+    // Paints bars of these heights into the picture, as standing rods with
+    // such fronts would have (a saved bench's marks).
+    void PaintBars(const std::array<int, SlotCount> &Bars);
 
     void DoDragOver(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y,
                     TDragState State, bool &Accept) override;
@@ -34,6 +41,7 @@ protected:
 
 private:
     std::array<bool, SlotCount> Occupied() const;
+    void PaintBar(int Slot, int X, int Front);
 };
 
 } // namespace kalorix

@@ -56,10 +56,19 @@ void TRod::SetHeated(bool Value)
     FHeated = Value;
     if (Value && !FTimer) {
         try {
-            FTimer = std::make_unique<TTimer>(100, [this] { HeatTick(); });
+            FTimer = std::make_unique<TTimer>(TickInterval, [this] { HeatTick(); });
         } catch (const ETimerUnavailable &) {
             ShowMessage(Tr("No more Timers"));
         }
+    }
+}
+
+void TRod::ResumeTicking(std::int64_t NextTickInMs)
+{
+    try {
+        FTimer = std::make_unique<TTimer>(TickInterval, [this] { HeatTick(); }, NextTickInMs);
+    } catch (const ETimerUnavailable &) {
+        ShowMessage(Tr("No more Timers"));
     }
 }
 

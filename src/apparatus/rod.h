@@ -35,11 +35,14 @@ public:
     int FSlot = 0;
     TBunsen *FBunsen = nullptr;
     std::unique_ptr<TTimer> FTimer;
+    static constexpr int TickInterval = 100;
 
     // Heating on or off; a timer is started when needed and released by the
     // tick that finds the rod cold again.
     void SetHeated(bool Value);
     void HeatTick();
+    // The timer of a saved bench's rod, its next tick that far off.
+    void ResumeTicking(std::int64_t NextTickInMs);
 
     void DoDragOver(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y,
                     TDragState State, bool &Accept) override;

@@ -59,6 +59,7 @@ void BenchItem::Retranslate()
 
 void BenchItem::Paint()
 {
+    FShownFrame = 0;
     if (!FBitmap)
         Canvas().Rectangle(0, 0, Width(), Height());
     else
@@ -75,8 +76,10 @@ TRect BenchItem::FrameRect(int k) const
 
 void BenchItem::ShowFrame(int k)
 {
-    if (FBitmap)
-        Canvas().CopyRect(TRect{0, 0, Width(), Height()}, FBitmap->Canvas(), FrameRect(k));
+    if (!FBitmap)
+        return;
+    Canvas().CopyRect(TRect{0, 0, Width(), Height()}, FBitmap->Canvas(), FrameRect(k));
+    FShownFrame = k; // after the copy: a paint that was due runs first
 }
 
 void BenchItem::DoMouseDown(TGraphicControl *, TMouseButton Button, TShiftState, int X, int Y)

@@ -87,6 +87,9 @@ public:
     TRect FrameRect(int k) const;
     // Copies frame k opaquely over the whole item (nothing without a picture).
     void ShowFrame(int k);
+    // The frame last shown so over what Paint drew, 0 when the item shows
+    // what Paint drew: a saved bench keeps it to show the same pixels.
+    int ShownFrame() const { return FShownFrame; }
 
 protected:
     void WndProc(TMessage &Message) override;
@@ -106,6 +109,7 @@ protected:
 
 private:
     const ItemClass &FClass;
+    int FShownFrame = 0;
 };
 
 } // namespace kalorix

@@ -16,17 +16,20 @@ public:
         return *service;
     }
 
-    int Add(TTimer *t)
+    // `first`: ms to the first tick; a full interval when negative.
+    int Add(TTimer *t, std::int64_t first = -1)
     {
         if (FAvailable == 0)
             throw ETimerUnavailable();
         const int id = ++FNextId;
+        if (first < 0)
+            first = t->FInterval;
         if (FVirtual) {
-            FDue[id] = FVirtualNow + t->FInterval;
+            FDue[id] = FVirtualNow + first;
         } else {
             // The first tick comes a full interval or up to one beat later,
             // on the beat, and every later one stays on it.
-            std::int64_t due = Now() + t->FInterval;
+            std::int64_t due = Now() + first;
             if (t->FInterval % Beat == 0)
                 due = (due + Beat - 1) / Beat * Beat;
             FRealDue[id] = due;
@@ -126,6 +129,15 @@ public:
             return FVirtualNow;
         return FInputAt >= 0 ? FInputAt : Backend().NowMs();
     }
+
+    std::int64_t NextTickIn(const TTimer *t) const
+    {
+        if (auto it = FDue.find(t->FId); it != FDue.end())
+            return it->second - FVirtualNow;
+        if (auto it = FRealDue.find(t->FId); it != FRealDue.end())
+            return it->second - Backend().NowMs();
+        return 0;
+    }
     int Count() const { return static_cast<int>(FTimers.size()); }
 
     bool FVirtual = false;
@@ -179,6 +191,17 @@ TTimer::TTimer(int IntervalMs, std::function<void()> OnTimer)
     : FInterval(IntervalMs), FOnTimer(std::move(OnTimer))
 {
     FId = TimerService::Instance().Add(this);
+}
+
+TTimer::TTimer(int IntervalMs, std::function<void()> OnTimer, std::int64_t FirstTickInMs)
+    : FInterval(IntervalMs), FOnTimer(std::move(OnTimer))
+{
+    FId = TimerService::Instance().Add(this, std::max<std::int64_t>(FirstTickInMs, 0));
+}
+
+std::int64_t TTimer::NextTickInMs() const
+{
+    return TimerService::Instance().NextTickIn(this);
 }
 
 TTimer::~TTimer()

@@ -18,11 +18,16 @@ class TTimer {
 public:
     // Creates a running timer; throws ETimerUnavailable when none can be had.
     TTimer(int IntervalMs, std::function<void()> OnTimer);
+    // The same with its first tick FirstTickInMs from now (0: at the next
+    // wake-up): a timer taken up again where a saved bench left it.
+    TTimer(int IntervalMs, std::function<void()> OnTimer, std::int64_t FirstTickInMs);
     ~TTimer();
     TTimer(const TTimer &) = delete;
     TTimer &operator=(const TTimer &) = delete;
 
     int Interval() const { return FInterval; }
+    // How long until its next tick (0 or less: due now, late).
+    std::int64_t NextTickInMs() const;
 
 private:
     friend class TimerService;
