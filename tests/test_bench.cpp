@@ -11,6 +11,7 @@
 #include "bench/wastebox.h"
 #include "platform/dialogs.h"
 #include "platform/dragdrop.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
@@ -420,4 +421,83 @@ TEST_CASE("only the first finger drives; the mouse waits for it")
     b.Box()->MouseUp(TMouseButton::mbLeft, {}, burner->Left() + 18, burner->Top() + 20);
     CHECK_FALSE(burner->FLit);
     CHECK(b.Box()->MouseCapture() == nullptr);
+}
+
+TEST_CASE("keys: Tab in reading order, out of the bench at its ends; the focus frame shows after a key")
+{
+    Bench b;
+    TKeyboardInput &keys = b.Box()->Keyboard();
+    keys.SetActive(true);
+    b.Form->CMPaperClick();
+    TPaper *paper = b.Newest<TPaper>();
+    TShiftState shift;
+    shift.Shift = true;
+    REQUIRE(keys.Focused() == paper); // what the menu made
+    CHECK(b.Box()->KeyDown(TKey::Right, shift));
+    CHECK(paper->Left() == 11);
+    b.Form->CMCopperClick();
+    TRod *rod = b.Newest<TRod>();
+    TGraphicControl *bin = b.Box()->Components().front();
+    // rod (1, 1), paper (11, 1), then the bin in the corner.
+    keys.Enter(true);
+    CHECK(keys.Focused() == rod);
+    CHECK(b.Box()->KeyDown(TKey::Tab, {}));
+    CHECK(keys.Focused() == paper);
+    CHECK(b.Box()->KeyDown(TKey::Tab, {}));
+    CHECK(keys.Focused() == bin);
+    CHECK_FALSE(b.Box()->KeyDown(TKey::Tab, {})); // out of the bench
+    CHECK(b.Box()->KeyDown(TKey::Tab, shift));
+    CHECK(keys.Focused() == paper);
+    // The paper's black frame at (11, 1) shows inverted under the dots, until
+    // the mouse presses the bench.
+    CHECK(keys.Mark() == paper->BoundsRect());
+    CHECK(Shown(b.Box(), 11, 1) == clWhite);
+    b.Click(bin, 50, 60);
+    CHECK(Shown(b.Box(), 11, 1) == clBlack);
+    CHECK(keys.Focused() == bin);
+}
+
+TEST_CASE("keys: a rod picked up steps through free slots and the bin and is dropped through the drag protocol")
+{
+    Bench b;
+    TKeyboardInput &keys = b.Box()->Keyboard();
+    keys.SetActive(true);
+    std::vector<TKeyNotice> notices;
+    keys.OnNotice = [&](TKeyNotice n) { notices.push_back(n); };
+    b.Form->CMPaperClick();
+    TPaper *paper = b.Newest<TPaper>();
+    b.LeftMoveBy(paper, 99, 49);
+    b.Form->CMCopperClick();
+    TRod *rod = b.Newest<TRod>();
+    TGraphicControl *bin = b.Box()->Components().front();
+    notices.clear();
+    b.Backend.DragCursors.clear();
+
+    REQUIRE(b.Box()->KeyDown(TKey::Menu, {}));
+    REQUIRE(keys.PickedUp());
+    CHECK(rod->FocusRects().size() == 1);
+    CHECK(keys.PlaceTarget() == paper);
+    CHECK(keys.Mark() == TRect{104, 51, 148, 188}); // slot 1 on the paper at (100, 50)
+    CHECK(b.Box()->KeyDown(TKey::Left, {}));        // back round to the last place
+    CHECK(keys.PlaceTarget() == bin);
+    CHECK(b.Backend.DragCursors.back() == "drag");
+    CHECK(b.Box()->KeyDown(TKey::Right, {}));
+    CHECK(b.Box()->KeyDown(TKey::Right, {}));
+    CHECK(keys.Mark() == TRect{149, 51, 193, 188}); // slot 2
+    CHECK(b.Box()->KeyDown(TKey::Enter, {}));
+    CHECK_FALSE(keys.PickedUp());
+    CHECK(rod->FPaper == paper);
+    CHECK(rod->FSlot == 2);
+    CHECK(rod->Left() == 169);
+    CHECK(rod->Top() == 46);
+    CHECK(rod->FocusRects().empty());
+    CHECK(b.Backend.DragCursors.back() == "default");
+    CHECK(notices == std::vector<TKeyNotice>{TKeyNotice::PickedUp, TKeyNotice::Place, TKeyNotice::Place,
+                                             TKeyNotice::Place, TKeyNotice::Place, TKeyNotice::Dropped});
+    // Standing, the arrows leave it; Enter lifts it as a left press does.
+    CHECK(b.Box()->KeyDown(TKey::Up, {}));
+    CHECK(rod->Top() == 46);
+    CHECK(b.Box()->KeyDown(TKey::Enter, {}));
+    CHECK(rod->FPaper == nullptr);
+    CHECK(paper->FSlots[1] == nullptr);
 }

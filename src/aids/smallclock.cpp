@@ -127,6 +127,12 @@ bool TSmallClock::LeftPressTaken(int X, int Y)
     return true;
 }
 
+bool TSmallClock::ClickPoint(TPoint &At) const
+{
+    At = {(FButtonRect.Left + FButtonRect.Right) / 2, (FButtonRect.Top + FButtonRect.Bottom) / 2};
+    return PtInRect(TRect{0, 0, Width(), Height()}, At.X, At.Y);
+}
+
 void TSmallClock::Hover(int X, int Y)
 {
     SetCursor(PtInRect(FButtonRect, X, Y) ? crHandPoint : crDefault);

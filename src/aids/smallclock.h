@@ -46,6 +46,7 @@ public:
     void ClockTick();
     void DrawClock();
     void Paint() override;
+    bool ClickPoint(TPoint &At) const override;
 
 protected:
     bool LeftPressTaken(int X, int Y) override;

@@ -8,6 +8,7 @@
 #include "apparatus/rod.h"
 #include "bench/wastebox.h"
 #include "platform/i18n.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 
@@ -111,6 +112,7 @@ template <class T> void TKalorixForm::Place()
     const TRect visible = ScrollBox->VisibleRect();
     item->SetLeft(visible.Left + 1);
     item->SetTop(visible.Top + 1);
+    ScrollBox->Keyboard().SetFocus(item); // the keys go on with what was made
 }
 
 void TKalorixForm::CMPaperClick() { Place<TPaper>(); }

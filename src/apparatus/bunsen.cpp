@@ -79,6 +79,21 @@ bool TBunsen::LeftPressTaken(int X, int Y)
     return false;
 }
 
+// A press beside the switch of an attached burner sends it home.
+bool TBunsen::MovePoint(TPoint &At) const
+{
+    At = {0, 0};
+    return FRod == nullptr;
+}
+
+// The switch, where the mouse can reach it (a burner without its picture is
+// too small to have one).
+bool TBunsen::ClickPoint(TPoint &At) const
+{
+    At = {(SwitchArea.Left + SwitchArea.Right) / 2, (SwitchArea.Top + SwitchArea.Bottom) / 2};
+    return PtInRect(TRect{0, 0, Width(), Height()}, At.X, At.Y);
+}
+
 void TBunsen::Hover(int X, int Y)
 {
     SetCursor(PtInRect(SwitchArea, X, Y) ? crHandPoint : crDefault);

@@ -34,6 +34,8 @@ public:
 
     void WMUser(TMessage &Message) override;
     bool Linked() const override { return FRod != nullptr; }
+    bool MovePoint(TPoint &At) const override;
+    bool ClickPoint(TPoint &At) const override;
     std::vector<TItemFact> Facts() const override;
 
 protected:

@@ -86,6 +86,23 @@ void TPaper::DoDragOver(TGraphicControl *, TGraphicControl *Source, int X, int Y
     Accept = rod && PaperTakesRod(rod->FPaper != nullptr, Occupied(), X, Y);
 }
 
+std::vector<TRect> TPaper::DropPlaces(const TGraphicControl *Source) const
+{
+    std::vector<TRect> places;
+    auto *rod = dynamic_cast<const TRod *>(Source);
+    if (!rod)
+        return places;
+    // Only the part of a slot on the sheet takes a rod (a paper without its
+    // picture is smaller than its slots).
+    for (const TRect &slot : PaperSlots) {
+        const TRect r = Intersect(slot, TRect{0, 0, Width(), Height()});
+        const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+        if (!r.Empty() && PaperTakesRod(rod->FPaper != nullptr, Occupied(), x, y))
+            places.push_back(r);
+    }
+    return places;
+}
+
 void TPaper::DoDragDrop(TGraphicControl *, TGraphicControl *Source, int X, int Y)
 {
     auto *rod = dynamic_cast<TRod *>(Source);

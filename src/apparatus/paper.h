@@ -33,6 +33,7 @@ public:
     void DoDragOver(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y,
                     TDragState State, bool &Accept) override;
     void DoDragDrop(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y) override;
+    std::vector<TRect> DropPlaces(const TGraphicControl *Source) const override;
 
 protected:
     void StartMove() override { SendToBack(); }

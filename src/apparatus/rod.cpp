@@ -112,6 +112,27 @@ void TRod::MoveEnded()
     }
 }
 
+// A standing rod moves only with its paper; a press on it lifts it off.
+bool TRod::MovePoint(TPoint &At) const
+{
+    At = {0, 0};
+    return FPaper == nullptr;
+}
+
+bool TRod::ClickPoint(TPoint &At) const
+{
+    At = {Width() / 2, Height() / 2};
+    return FPaper != nullptr;
+}
+
+std::vector<TRect> TRod::DropPlaces(const TGraphicControl *Source) const
+{
+    auto *bunsen = dynamic_cast<const TBunsen *>(Source);
+    if (bunsen && RodTakesBurner(FPaper != nullptr, FBunsen != nullptr, bunsen->FRod != nullptr))
+        return {TRect{0, 0, Width(), Height()}};
+    return {};
+}
+
 void TRod::DoDragOver(TGraphicControl *, TGraphicControl *Source, int, int, TDragState, bool &Accept)
 {
     auto *bunsen = dynamic_cast<TBunsen *>(Source);

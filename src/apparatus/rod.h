@@ -49,6 +49,9 @@ public:
     void DoDragDrop(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y) override;
     void WMUser(TMessage &Message) override;
     bool Linked() const override { return FPaper != nullptr; }
+    bool MovePoint(TPoint &At) const override;
+    bool ClickPoint(TPoint &At) const override;
+    std::vector<TRect> DropPlaces(const TGraphicControl *Source) const override;
     std::vector<TItemFact> Facts() const override;
 
 protected:

@@ -40,6 +40,13 @@ void TWastesBox::DoDragOver(TGraphicControl *, TGraphicControl *Source, int, int
         ShowFrame(ClosedLid);
 }
 
+std::vector<TRect> TWastesBox::DropPlaces(const TGraphicControl *Source) const
+{
+    if (!Accepts(Source))
+        return {};
+    return {TRect{0, 0, Width(), Height()}};
+}
+
 void TWastesBox::DoDragDrop(TGraphicControl *, TGraphicControl *, int, int)
 {
     ShowFrame(ClosedLid);

@@ -17,6 +17,7 @@ public:
                     TDragState State, bool &Accept) override;
     void DoDragDrop(TGraphicControl *Sender, TGraphicControl *Source, int X, int Y) override;
     void WMUser(TMessage &Message) override;
+    std::vector<TRect> DropPlaces(const TGraphicControl *Source) const override;
 
     static constexpr int ClosedLid = 1;
     static constexpr int OpenLid = 2;

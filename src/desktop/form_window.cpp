@@ -2,10 +2,14 @@
 
 #include "app/kalorixform.h"
 #include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/scrollbox.h"
 #include "qt_backend.h"
 #include "workbench_view.h"
 
+#include <QFocusEvent>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -85,7 +89,8 @@ QIcon PixelIcon(const QString &path)
 SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &button) : QToolButton(parent)
 {
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab only: a click leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
     setIconSize(QSize(button.GlyphSize, button.GlyphSize));
     setToolTip(QString::fromStdString(button.Hint));
@@ -116,6 +121,52 @@ void SpeedButton::paintEvent(QPaintEvent *)
     const QPoint at((width() - iconSize().width()) / 2 + (down ? 1 : 0),
                     (height() - iconSize().height()) / 2 + (down ? 1 : 0));
     p.drawPixmap(QRect(at, iconSize()), glyph);
+    if (FShowFocus && hasFocus()) {
+        // The dotted frame of the workbench's focus, inside the edge.
+        for (int x = 2; x < width() - 2; x += 2) {
+            p.fillRect(x, 2, 1, 1, Qt::black);
+            p.fillRect(x, height() - 3, 1, 1, Qt::black);
+        }
+        for (int y = 2; y < height() - 2; y += 2) {
+            p.fillRect(2, y, 1, 1, Qt::black);
+            p.fillRect(width() - 3, y, 1, 1, Qt::black);
+        }
+    }
+}
+
+void SpeedButton::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!e->isAutoRepeat()) {
+            FByKey = true;
+            click();
+            FByKey = false;
+        }
+        e->accept();
+        return;
+    default:
+        QToolButton::keyPressEvent(e);
+    }
+}
+
+void SpeedButton::focusInEvent(QFocusEvent *e)
+{
+    QToolButton::focusInEvent(e);
+    // Shown only to the keyboard's user, who came with Tab.
+    FShowFocus = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason
+                 || FShowFocus;
+    update();
+}
+
+void SpeedButton::focusOutEvent(QFocusEvent *e)
+{
+    QToolButton::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason)
+        FShowFocus = false;
+    update();
 }
 
 ToolStrip::ToolStrip(QWidget *parent, const TToolStrip &strip) : QFrame(parent), FLines(strip.Lines)
@@ -158,6 +209,8 @@ FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
     for (const TMenuItem &item : form.Substancespopup.Items)
         Build(FMenu, item);
     LayoutChildren();
+    // The keyboard starts on the bench, not on the broom.
+    FView->setFocus();
     form.Loaded(this);
 }
 
@@ -185,13 +238,24 @@ void FormWindow::Build(QMenu *into, const TMenuItem &item)
         if (!item.Icon.empty())
             action->setIcon(PixelIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(item.Icon))));
         auto click = item.OnClick;
-        connect(action, &QAction::triggered, this, [click] {
+        connect(action, &QAction::triggered, this, [this, click] {
             if (click)
                 click();
+            CommandDone();
         });
     }
     action->setObjectName(QString::fromStdString(item.Name));
     FActions[item.Name] = action;
+}
+
+void FormWindow::CommandDone()
+{
+    if (!FMenuByKeys || !FForm.ScrollBox)
+        return;
+    FMenuByKeys = false;
+    FView->setFocus(Qt::OtherFocusReason);
+    TEventScope scope;
+    FForm.ScrollBox->Keyboard().SetVisible(true);
 }
 
 QToolButton *FormWindow::Button(const std::string &name) const
@@ -219,7 +283,12 @@ void FormWindow::ShowWorkbench(TScrollBox *box)
 
 void FormWindow::Popup(const TMenuItem &, TPoint client)
 {
+    auto *button = dynamic_cast<SpeedButton *>(Button("SubstancesSB"));
+    FMenuByKeys = button && button->ByKey();
     FMenu->popup(mapToGlobal(QPoint(client.X, client.Y)));
+    // Opened by a key, its first command is chosen, as a menu bar's is.
+    if (FMenuByKeys && !FMenu->actions().isEmpty())
+        FMenu->setActiveAction(FMenu->actions().first());
 }
 
 void FormWindow::Embed(void *host)

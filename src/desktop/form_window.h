@@ -24,9 +24,18 @@ class WorkbenchView;
 class SpeedButton final : public QToolButton {
 public:
     SpeedButton(QWidget *parent, const TSpeedButton &button);
+    // The click being run came from a key (Enter or Space).
+    bool ByKey() const { return FByKey; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    bool FByKey = false;
+    bool FShowFocus = false;
 };
 
 class ToolStrip final : public QFrame {
@@ -65,6 +74,9 @@ protected:
 
 private:
     void Build(QMenu *into, const TMenuItem &item);
+    // A command chosen in a menu opened by the keys: the bench takes the
+    // keyboard, its new item focused and shown so.
+    void CommandDone();
     void LayoutChildren();
 
     TKalorixForm &FForm;
@@ -74,6 +86,7 @@ private:
     std::map<std::string, QToolButton *> FButtons;
     std::map<std::string, QAction *> FActions;
     bool FShown = false;
+    bool FMenuByKeys = false;
 };
 
 // Pixel art scaled by whole steps without smoothing, so that it stays crisp

@@ -175,7 +175,8 @@ bool QtBackend::eventFilter(QObject *watched, QEvent *event)
         bool cancel = false;
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            // A drag by the keys is the workbench's own to put back.
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !DragManager::Instance().ByKeys()) {
                 TEventScope scope;
                 DragManager::Instance().Cancel();
                 return true;

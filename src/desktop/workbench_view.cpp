@@ -1,13 +1,16 @@
 #include "workbench_view.h"
 
 #include "platform/control.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 #include "platform/timer.h"
 #include "qt_backend.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -56,6 +59,36 @@ bool FromTouchScreen(const QMouseEvent *e)
     return e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen;
 }
 
+TKey ToKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return TKey::Tab;
+    case Qt::Key_Left:
+        return TKey::Left;
+    case Qt::Key_Right:
+        return TKey::Right;
+    case Qt::Key_Up:
+        return TKey::Up;
+    case Qt::Key_Down:
+        return TKey::Down;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return TKey::Enter;
+    case Qt::Key_Space:
+        return TKey::Space;
+    case Qt::Key_Escape:
+        return TKey::Escape;
+    case Qt::Key_Menu:
+        return TKey::Menu;
+    case Qt::Key_F10:
+        return TKey::F10;
+    default:
+        return TKey::Other;
+    }
+}
+
 // The pen's tip is told apart from fingers by an id no finger has.
 constexpr int PenId = -2 - 0x7fff;
 
@@ -70,6 +103,8 @@ WorkbenchView::WorkbenchView(QWidget *parent) : QAbstractScrollArea(parent)
     // takes it, not Qt's one pixel.
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
+    // The bench takes the keyboard: Tab comes to it from the tool strip.
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     // Everything is drawn here, white included.
@@ -95,6 +130,7 @@ void WorkbenchView::SetBox(TScrollBox *box)
     verticalScrollBar()->setValue(0);
     if (FBox) {
         FBox->SetView(this);
+        FBox->Keyboard().SetActive(hasFocus());
         SyncViewport();
     }
     viewport()->unsetCursor();
@@ -362,6 +398,56 @@ void WorkbenchView::mouseReleaseEvent(QMouseEvent *e)
     const QPoint c = e->position().toPoint() + ScrollOffset();
     Timers::TInputScope at(InputTimeMs(e->timestamp()));
     FBox->MouseUp(b, ToShift(e), c.x(), c.y());
+}
+
+void WorkbenchView::keyPressEvent(QKeyEvent *e)
+{
+    const TKey key = ToKey(e->key());
+    if (FBox && key != TKey::Other && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        TShiftState s;
+        s.Shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
+        Timers::TInputScope at(InputTimeMs(e->timestamp()));
+        if (FBox->KeyDown(key, s)) {
+            e->accept();
+            return;
+        }
+    }
+    // Arrows with no item in focus scroll the bench, as they did.
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool WorkbenchView::focusNextPrevChild(bool next)
+{
+    // Tab steps through the items first, and leaves the bench past its ends.
+    if (FBox && hasFocus()) {
+        TShiftState s;
+        s.Shift = !next;
+        if (FBox->KeyDown(TKey::Tab, s))
+            return true;
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void WorkbenchView::focusInEvent(QFocusEvent *e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    if (!FBox)
+        return;
+    TEventScope scope;
+    FBox->Keyboard().SetActive(true);
+    if (e->reason() == Qt::TabFocusReason)
+        FBox->Keyboard().Enter(true);
+    else if (e->reason() == Qt::BacktabFocusReason)
+        FBox->Keyboard().Enter(false);
+}
+
+void WorkbenchView::focusOutEvent(QFocusEvent *e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    if (!FBox)
+        return;
+    TEventScope scope;
+    FBox->Keyboard().SetActive(false);
 }
 
 } // namespace kalorix::qt

@@ -100,6 +100,18 @@ public:
 
     virtual void Paint();
 
+    // What the keyboard asks of an item (keyboard.h), in its own coordinates:
+    // where a left press starts a move (false: a left press would not move
+    // it now), where a left click does the item's own thing (false: it has
+    // none), and the places where a drag of Source would be taken.
+    virtual bool MovePoint(TPoint &At) const
+    {
+        At = {0, 0};
+        return true;
+    }
+    virtual bool ClickPoint(TPoint &) const { return false; }
+    virtual std::vector<TRect> DropPlaces(const TGraphicControl *) const { return {}; }
+
     // Called by the platform.
     bool DragOver(TGraphicControl *Source, int X, int Y, TDragState State);
     void DragDrop(TGraphicControl *Source, int X, int Y);

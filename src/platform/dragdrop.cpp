@@ -24,13 +24,14 @@ void DragManager::Begin(TGraphicControl *source, TPoint start, int threshold, bo
     FLast = start;
     FThreshold = threshold;
     FActive = false;
+    FByKeys = false;
     if (immediate)
         Activate(start);
 }
 
 void DragManager::MouseMove(TPoint at)
 {
-    if (!FSource)
+    if (!FSource || FByKeys)
         return;
     FLast = at;
     if (!FActive) {
@@ -56,7 +57,11 @@ TGraphicControl *DragManager::TargetAt(TPoint at) const
 
 void DragManager::DragTo(TPoint at)
 {
-    TGraphicControl *target = TargetAt(at);
+    Over(TargetAt(at), at);
+}
+
+void DragManager::Over(TGraphicControl *target, TPoint at)
+{
     bool accept = false;
     if (target != FOver) {
         if (FOver)
@@ -79,14 +84,44 @@ bool DragManager::Ask(TGraphicControl *target, TPoint at, int state)
 
 void DragManager::MouseRelease(TPoint at)
 {
-    if (!FSource)
+    if (!FSource || FByKeys)
         return;
     FLast = at;
     if (!FActive) {
         Finish(nullptr, at);
         return;
     }
-    TGraphicControl *target = TargetAt(at);
+    Release(TargetAt(at), at);
+}
+
+void DragManager::KeyOver(TGraphicControl *target, TPoint at)
+{
+    if (!FSource)
+        return;
+    FByKeys = true;
+    FLast = at;
+    if (!FActive) {
+        FActive = true;
+        SetAcceptCursor(false);
+    }
+    Over(target, at);
+}
+
+void DragManager::KeyDrop(TGraphicControl *target, TPoint at)
+{
+    if (!FSource)
+        return;
+    FByKeys = true;
+    FLast = at;
+    if (!FActive) {
+        Finish(nullptr, at);
+        return;
+    }
+    Release(target, at);
+}
+
+void DragManager::Release(TGraphicControl *target, TPoint at)
+{
     if (FOver && FOver != target)
         Ask(FOver, at, static_cast<int>(TDragState::dsDragLeave));
     FOver = nullptr;
@@ -117,6 +152,7 @@ void DragManager::Finish(TGraphicControl *target, TPoint at)
     FSource = nullptr;
     FOver = nullptr;
     FActive = false;
+    FByKeys = false;
     EndCursor();
     const TPoint local = target ? TPoint{at.X - target->Left(), at.Y - target->Top()} : TPoint{};
     // The dragged item may destroy itself (and others) in its notice:
@@ -146,6 +182,7 @@ void DragManager::ControlDestroyed(TGraphicControl *c)
         // Gone without a word: end the drag quietly.
         FSource = nullptr;
         FActive = false;
+        FByKeys = false;
         EndCursor();
     }
 }

@@ -26,6 +26,13 @@ public:
     void MouseRelease(TPoint at);
     void Cancel();
 
+    // The keyboard's drag: the keys name the target and the point on it
+    // (workbench coordinates) instead of the pointer's hit test; asked,
+    // dropped and ended as a mouse drag is. The mouse does not steer it.
+    void KeyOver(TGraphicControl *target, TPoint at);
+    void KeyDrop(TGraphicControl *target, TPoint at);
+    bool ByKeys() const { return FSource && FByKeys; }
+
     // An item going away must not be asked or told anything afterwards.
     void ControlDestroyed(TGraphicControl *c);
 
@@ -33,6 +40,8 @@ private:
     DragManager() = default;
     void Activate(TPoint at);
     void DragTo(TPoint at);
+    void Over(TGraphicControl *target, TPoint at);
+    void Release(TGraphicControl *target, TPoint at);
     TGraphicControl *TargetAt(TPoint at) const;
     bool Ask(TGraphicControl *target, TPoint at, int state);
     void Finish(TGraphicControl *target, TPoint at);
@@ -46,6 +55,7 @@ private:
     int FThreshold = 5;
     bool FActive = false;
     bool FCursorSet = false;
+    bool FByKeys = false;
 };
 
 } // namespace kalorix

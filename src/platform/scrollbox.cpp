@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "control.h"
 #include "dragdrop.h"
+#include "keyboard.h"
 #include "touch.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ const std::vector<TScrollBox *> &TScrollBox::All()
     return Registry();
 }
 
-TScrollBox::TScrollBox()
+TScrollBox::TScrollBox() : FKeys(std::make_unique<TKeyboardInput>(*this))
 {
     Registry().push_back(this);
 }
@@ -89,6 +90,8 @@ void TScrollBox::RemoveComponent(TGraphicControl *c)
 
 void TScrollBox::Show(TGraphicControl *c, bool on)
 {
+    if (!on && !FDestroying)
+        FKeys->Removing(c);
     Erase(FZOrder, c);
     if (on)
         FZOrder.push_back(c); // a newly shown item lies on top of all others
@@ -196,6 +199,11 @@ void TScrollBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     TEventScope scope;
     FLastMouse = {x, y};
     FPointerIn = true;
+    // The pointer's user needs no focus mark; the keys go on from here.
+    FKeys->SetVisible(false);
+    if (FButtonsDown == 0 && !DragManager::Instance().Source())
+        if (TGraphicControl *pressed = ControlAt(x, y))
+            FKeys->SetFocus(pressed);
     // The item pressed first keeps the pointer until every button is up.
     if (FButtonsDown == 0)
         FCapture = ControlAt(x, y);
@@ -277,6 +285,12 @@ void TScrollBox::TouchCancel(int id)
         FTouch->Cancel(id);
 }
 
+bool TScrollBox::KeyDown(TKey key, TShiftState shift)
+{
+    TEventScope scope;
+    return FKeys->KeyDown(key, shift);
+}
+
 void TScrollBox::MouseLeave()
 {
     FPointerIn = false;
@@ -323,6 +337,8 @@ void TScrollBox::Render(const TRect &area, TImage &target)
         for (const TRect &r : c->FocusRects())
             TCanvas::InvertFocus(target, r, {x, y}, itemClip);
     }
+    // The keyboard's focus over everything, so that it is never hidden.
+    TCanvas::InvertFocus(target, FMarkShown, {-area.Left, -area.Top}, clip);
 }
 
 void TScrollBox::Flush()
@@ -334,6 +350,12 @@ void TScrollBox::Flush()
             c->Surface();
     UpdateRange();
     UpdateCursor();
+    const TRect mark = FKeys->Mark();
+    if (!(mark == FMarkShown)) {
+        ItemChanged(FMarkShown);
+        ItemChanged(mark);
+        FMarkShown = mark;
+    }
 }
 
 } // namespace kalorix

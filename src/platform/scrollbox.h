@@ -18,6 +18,8 @@ namespace kalorix {
 
 class TGraphicControl;
 class TTouchInput;
+class TKeyboardInput;
+enum class TKey;
 
 class TScrollBox final {
 public:
@@ -66,6 +68,10 @@ public:
     void TouchUp(int id, int x, int y);
     // The system took the touch away (id < 0: whichever drives).
     void TouchCancel(int id);
+    // A key while the workbench has the keyboard (keyboard.h); false: not
+    // the bench's key (Tab past the last item).
+    bool KeyDown(TKey key, TShiftState shift);
+    TKeyboardInput &Keyboard() { return *FKeys; }
     // Where the last mouse event was, in content coordinates.
     TPoint LastMouse() const { return FLastMouse; }
     // The item that has the pointer while a button is held.
@@ -112,6 +118,8 @@ private:
     bool FPointerIn = false;
     TCursor FCursor = crDefault;
     std::unique_ptr<TTouchInput> FTouch;
+    std::unique_ptr<TKeyboardInput> FKeys;
+    TRect FMarkShown; // the keyboard's focus rectangle as last drawn
 };
 
 } // namespace kalorix
