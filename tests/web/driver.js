@@ -152,6 +152,12 @@ class Page {
   waitForFunction(fn, arg, { timeout = 30000 } = {}) {
     return this.p.waitForFunction(fn, { timeout, polling: 20 }, arg);
   }
+  // WebDriver BiDi's input actions (Firefox): pointers of any type.
+  performActions(sources) {
+    if (BROWSER !== 'firefox')
+      throw new Error('WebDriver BiDi is Firefox\'s here');
+    return this.p.mainFrame().browsingContext.performActions(sources);
+  }
   // The DevTools protocol, which only Chromium speaks.
   context() {
     return {

@@ -283,6 +283,18 @@ function picture(file) {
   return decodePng(fs.readFileSync(file));
 }
 
+// What a browser's driver cannot give: the reason a test that needs it is
+// skipped in that browser (false where it can).
+const CANNOT = {
+  // The release arrives as a move with button 0 and a mouseup, never as a
+  // pointerup, so the page's drag goes on (fixed in WebKit after 2.50).
+  rightDrag: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver never delivers the right button\'s release as a pointerup',
+  touch: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver delivers touch as a mouse',
+  pen: (BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver stops a pen\'s events once the page prevents the default of its press')
+    || (BROWSER === 'firefox' && 'Firefox\'s WebDriver has no pen (pointerMove is unimplemented for pointerType pen)'),
+  deviceScale: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver has no device pixel ratio but its screen\'s (1)',
+};
+
 const RESOURCES = path.join(__dirname, '../../resources');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -298,4 +310,4 @@ function recordPresses() {
   addEventListener('pointerdown', (e) => window.kalorixPresses.push([e.timeStamp, performance.now()]), true);
 }
 
-module.exports = { BROWSER, glassFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+module.exports = { BROWSER, CANNOT, glassFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

@@ -1,16 +1,12 @@
 'use strict';
-// The experiment by finger alone, through Chromium's touch input: a tap
+// The experiment by finger alone, through the browser's touch input: a tap
 // clicks, a finger moved at once moves an item, a finger held still half a
 // second picks the item up (its focus rectangle shows) and drags it onto
 // another as the right button does. A second finger during a drag changes
 // nothing; a pen's tip is a finger and its barrel button the right button.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { BROWSER, glassFront, open, recordPresses, sleep } = require('./lib');
-
-// Fingers go through Chromium's own touch input, asked over its DevTools
-// protocol (Input.dispatchTouchEvent), which Firefox does not speak.
-const ONLY_CHROMIUM = BROWSER !== 'chromium' && 'touch input through Chromium\'s DevTools protocol';
+const { CANNOT, glassFront, open, recordPresses, sleep } = require('./lib');
 const { fingers, pen, HOLD_MS } = require('./touch');
 
 const WHITE = [255, 255, 255], BLACK = [0, 0, 0], SILVER = [192, 192, 192], BLUE = [0, 0, 255], GREEN = [0, 255, 0];
@@ -24,7 +20,7 @@ const BURNER = { x: ROD.x - 10, y: ROD.y + 170 };
 
 const kinds = (state) => state.items.map((i) => i.kind).sort();
 
-test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', { skip: ONLY_CHROMIUM }, async (t) => {
+test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', { skip: CANNOT.touch }, async (t) => {
   const w = await open({ init: recordPresses });
   t.after(() => w.close());
   const f = await fingers(w);
@@ -107,7 +103,7 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   assert.deepEqual(w.errors, []);
 });
 
-test('a second finger during a drag changes nothing', { skip: ONLY_CHROMIUM }, async (t) => {
+test('a second finger during a drag changes nothing', { skip: CANNOT.touch }, async (t) => {
   const w = await open();
   t.after(() => w.close());
   const f = await fingers(w);
@@ -149,7 +145,7 @@ test('a second finger during a drag changes nothing', { skip: ONLY_CHROMIUM }, a
   assert.deepEqual(w.errors, []);
 });
 
-test('a pen: its tip as a finger, its barrel button the right button', { skip: ONLY_CHROMIUM }, async (t) => {
+test('a pen: its tip as a finger, its barrel button the right button', { skip: CANNOT.pen }, async (t) => {
   const w = await open();
   t.after(() => w.close());
   const p = await pen(w);
