@@ -25,10 +25,11 @@ const NOT_AS_A_USER = ['--disable-background-timer-throttling', '--disable-backg
   '--disable-renderer-backgrounding', '--mute-audio', '--hide-scrollbars'];
 
 // A fresh, empty profile of its own for every launch. `env`: the browser's
-// environment (a sound server of the test's own); `args`: more switches.
+// environment (a sound server of the test's own); `args`: more switches;
+// `prefs`: Firefox's preferences.
 // `userDataDir`: a profile on disk instead (Chromium installs no app from a
 // passing one).
-async function launchBrowser({ headed = false, env = process.env, args = [], userDataDir } = {}) {
+async function launchBrowser({ headed = false, env = process.env, args = [], userDataDir, prefs } = {}) {
   if (BROWSER === 'webkit')
     return launchWebKit({ env });
   const viewport = { width: 800, height: 500, deviceScaleFactor: 1 };
@@ -40,6 +41,7 @@ async function launchBrowser({ headed = false, env = process.env, args = [], use
       defaultViewport: viewport,
       args,
       env,
+      extraPrefsFirefox: prefs,
     })
     : await puppeteer.launch({
       executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -58,14 +60,15 @@ class Browser {
     this.b = b;
     this.name = BROWSER;
   }
-  // A new tab, in front; its viewport as in a browser context's options.
+  // A new tab, in front; its viewport as in a browser context's options
+  // (deviceScaleFactor null: the browser's own ratio).
   // `locale`: the browser's preferred language (navigator.languages and
   // Accept-Language); serviceWorkers 'block': the page sees no service
   // worker support.
   async newPage({ viewport, deviceScaleFactor = 1, hasTouch = false, isMobile = false, locale, serviceWorkers } = {}) {
     const page = new Page(await this.b.newPage(), this);
     if (viewport) {
-      await page.p.setViewport({ ...viewport, deviceScaleFactor, hasTouch, isMobile });
+      await page.p.setViewport({ ...viewport, deviceScaleFactor: deviceScaleFactor ?? 0, hasTouch, isMobile });
       page.size = { ...viewport };
     }
     if (locale) {

@@ -66,9 +66,9 @@ function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
 // The browser as a user has it, with speakers: a sound server of its own
 // whose output goes nowhere, gone with the browser; or the one PULSE_SERVER
 // names (a benchmark that counts that server's CPU).
-async function launch({ headed = false, args = [], userDataDir } = {}) {
+async function launch({ headed = false, args = [], userDataDir, prefs } = {}) {
   const sound = process.env.PULSE_SERVER ? { env: {}, stop() {} } : await soundServer();
-  const browser = await launchBrowser({ headed, args, userDataDir, env: { ...process.env, ...sound.env } });
+  const browser = await launchBrowser({ headed, args, userDataDir, prefs, env: { ...process.env, ...sound.env } });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -80,9 +80,9 @@ async function launch({ headed = false, args = [], userDataDir } = {}) {
 // One page of the program, ready: the browser, the server, and helpers that
 // speak in the window's client coordinates, in the program's pixels (the
 // window fills the viewport: 576 x 343 unless asked otherwise).
-async function open({ route, init, headed, args, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, serveOptions } = {}) {
+async function open({ route, init, headed, args, prefs, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, serveOptions } = {}) {
   const server = await serve(WEB_DIR, serveOptions);
-  const browser = await launch({ headed, args });
+  const browser = await launch({ headed, args, prefs });
   // A Greek browser: the page follows the browser's languages. No service
   // worker: it would answer from its copy what a test's route means to
   // change (offline.test.js tests the worker).

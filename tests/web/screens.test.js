@@ -238,18 +238,26 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
 });
 
 // The browser zoomed on a screen of 576 x 343 device pixels: its viewport
-// and ratio change together, as with Ctrl + and Ctrl -.
-// Chromium only: the zoom is emulated over its DevTools protocol.
+// and ratio change together, as with Ctrl + and Ctrl -. Chromium's zoom is
+// emulated over its DevTools protocol while the page runs; Firefox's is its
+// own scale of CSS pixels to the screen's (layout.css.devPixelsPerPx), set
+// at its launch, so there the page starts zoomed.
 test('the browser zoomed: the window takes its new zoom at once and stays crisp',
-  { skip: BROWSER !== 'chromium' && 'the browser\'s zoom emulated through Chromium\'s DevTools protocol' }, async (t) => {
+  { skip: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver has no zoom, nor a device pixel ratio but its screen\'s' }, async (t) => {
   for (const [percent, zoom] of [[50, 1], [300, 3]]) {
     await t.test(`${percent} %`, async () => {
-      const w = await open();
+      const dpr = percent / 100, width = Math.round(576 / dpr), height = Math.round(343 / dpr);
+      const w = BROWSER === 'firefox'
+        ? await open({ viewport: { width, height }, deviceScaleFactor: null, prefs: { 'layout.css.devPixelsPerPx': String(dpr) } })
+        : await open();
       try {
-        assert.equal((await zoomShown(w, 1)).text, '1×');
-        const dpr = percent / 100, width = Math.round(576 / dpr), height = Math.round(343 / dpr);
-        const cdp = await w.page.context().newCDPSession(w.page);
-        await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: dpr, mobile: false });
+        if (BROWSER === 'firefox') {
+          assert.equal(await w.page.evaluate(() => devicePixelRatio), dpr, 'Firefox is not at that scale');
+        } else {
+          assert.equal((await zoomShown(w, 1)).text, '1×');
+          const cdp = await w.page.context().newCDPSession(w.page);
+          await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: dpr, mobile: false });
+        }
         await w.page.waitForFunction((z) => document.querySelector('#zoom .value').textContent === z, `${zoom}×`, { timeout: 3000 });
         const box = await w.page.locator('#app').boundingBox();
         assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, width, height], 'the window does not fill the viewport');
