@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { BROWSER, open, picture, decodePng, Picture, RESOURCES, OUT_DIR } = require('./lib');
+const { BROWSER, CANNOT, open, picture, decodePng, Picture, RESOURCES, OUT_DIR } = require('./lib');
 
 const WHITE = [255, 255, 255], GREEN = [0, 255, 0], DARK = [159, 159, 159], BLACK = [0, 0, 0];
 const STRIP = 36;
@@ -90,7 +90,7 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
     { width: 2560, height: 1440, dpr: 1, zoom: 4 },
   ];
   for (const s of SCREENS) {
-    await t.test(`${s.width} x ${s.height}`, async () => {
+    await t.test(`${s.width} x ${s.height}`, { skip: s.dpr !== 1 && CANNOT.deviceScale }, async () => {
       const w = await open({ viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.dpr });
       try {
         const name = `screen-${s.width}x${s.height}`;
@@ -158,19 +158,34 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
 });
 
 // Device pixel ratios of browser zooms and screens (80 % to 300 %), each with
-// the zoom the page takes in an 800 x 500 viewport: the biggest whole number
+// the zoom the page takes in an 801 x 501 viewport: the biggest whole number
 // that lets the 576 x 343 window fit, never less than the ratio rounded.
+// (Not 800 x 500: Firefox's screenshot is the viewport times the ratio in
+// single precision, cut to whole pixels, so at 0.9 it would be 719 x 449
+// device pixels, and the window's last row and column, which the page does
+// draw, would not be seen.)
 const RATIOS = [[0.8, 1], [0.9, 1], [1.1, 1], [1.25, 1], [1.5, 2], [1.75, 2], [2, 2], [3, 4]];
+const VIEW = { width: 801, height: 501 };
 const RULER_TICKS = 76; // 15 cm in steps of 2 mm, both ends included
 
-// Three ratios do not hold in Firefox yet. At 0.9 and 1.1 its layout is
-// the same as Chromium's (the window 720 x 450 or 880 x 550 program pixels,
-// scaled to exactly the 800 x 500 viewport), but it draws the scaled window
-// a device row short at the bottom, so the bin in the corner lacks its last
-// row. At 2 a press aimed at half a CSS pixel lands a device pixel off, the
-// pointer being moved to whole CSS pixels. Chromium passes all eight.
-const FIREFOX_UNSETTLED = new Set([0.9, 1.1, 2]);
-const FIREFOX_UNSETTLED_WHY = 'Firefox draws the window scaled by 1/0.9 or 1/1.1 a device row short, and moves the pointer by whole CSS pixels';
+// Where the pointer goes for device pixel d (on one axis), in CSS pixels.
+// Its middle; but Firefox's driver moves the pointer by whole CSS pixels,
+// so there the whole CSS pixel whose device pixel lies nearest d within the
+// same pixel of the program (at ratios above 1 not every device pixel has
+// one; every pixel of the program does, but where it is narrower than a CSS
+// pixel).
+function pointerAt(d, dpr, zoom) {
+  if (BROWSER !== 'firefox')
+    return (d + 0.5) / dpr;
+  const p = Math.floor(d / zoom);
+  let best = null;
+  for (let c = Math.floor(p * zoom / dpr) - 1; c <= Math.ceil((p + 1) * zoom / dpr) + 1; ++c)
+    if (Math.floor(c * dpr / zoom) === p && (best === null || Math.abs(c * dpr - d) < Math.abs(best * dpr - d)))
+      best = c;
+  if (best === null)
+    throw new Error(`no whole CSS pixel falls in the program's pixel ${p} at ratio ${dpr}`);
+  return best;
+}
 
 test('crisp at every device pixel ratio: each pixel a square, every line and tick, presses on the pixel under them', async (t) => {
   // The same window at 100 %: the picture each ratio must show, pixel for pixel.
@@ -188,8 +203,8 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
   assert.equal(runs(ruler, 24, 1, 169), RULER_TICKS, 'the ruler\'s picture');
 
   for (const [dpr, zoom] of RATIOS) {
-    await t.test(`device pixel ratio ${dpr}`, { skip: BROWSER === 'firefox' && FIREFOX_UNSETTLED.has(dpr) && FIREFOX_UNSETTLED_WHY }, async () => {
-      const w = await open({ viewport: { width: 800, height: 500 }, deviceScaleFactor: dpr });
+    await t.test(`device pixel ratio ${dpr}`, { skip: CANNOT.deviceScale }, async () => {
+      const w = await open({ viewport: VIEW, deviceScaleFactor: dpr });
       try {
         const shown = await zoomShown(w, dpr);
         assert.equal(shown.text, `${zoom}×`);
@@ -213,7 +228,7 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
 
         // A press on the last device pixel before the ruler's edge misses it,
         // one on the first device pixel of its edge takes it (a drag by 10).
-        const device = async (dx, dy) => w.page.mouse.move((dx + 0.5) / dpr, (dy + 0.5) / dpr);
+        const device = async (dx, dy) => w.page.mouse.move(pointerAt(dx, dpr, zoom), pointerAt(dy, dpr, zoom));
         for (const [axis, side, takes] of [['x', -1, false], ['y', -1, false], ['x', 0, true], ['y', 0, true]]) {
           const r = await item(w, 'ruler');
           const edge = axis === 'x' ? STRIP + r.left + side : r.top + side; // the program's pixel pressed, on that axis
