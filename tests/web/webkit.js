@@ -357,14 +357,20 @@ class WebKitPage {
   }
   // The window sized so that its viewport is `viewport` (the tool bar's
   // height is measured, not assumed).
+  // (A window not yet mapped tells sizes that do not fit each other: it
+  // is asked again.)
   async setViewport(viewport) {
     this.size = { ...viewport };
-    for (let i = 0; i < 3; ++i) {
+    for (let i = 0; i < 100; ++i) {
       const [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
       if (w === viewport.width && h === viewport.height)
         return;
       const r = await this.cmd('GET', '/window/rect');
-      await this.cmd('POST', '/window/rect', { width: r.width + viewport.width - w, height: r.height + viewport.height - h });
+      const width = r.width + viewport.width - w, height = r.height + viewport.height - h;
+      if (w > 0 && h > 0 && width > 0 && height > 0)
+        await this.cmd('POST', '/window/rect', { width, height });
+      else
+        await sleep(50);
     }
     throw new Error(`the viewport is not ${viewport.width} x ${viewport.height}`);
   }
