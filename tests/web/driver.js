@@ -5,8 +5,8 @@
 // (webkit.js); each the system's own (nothing is downloaded).
 // KALORIX_BROWSER=chromium (the default), firefox or webkit chooses.
 //
-// A test speaks to a page through the few calls below, the same in both
-// browsers: the mouse and keyboard as a user's, page scripts, screenshots,
+// A test speaks to a page through the few calls below, the same in every
+// browser: the mouse and keyboard as a user's, page scripts, screenshots,
 // elements found by selector (and text) or by role and name, requests
 // answered by the test, scripts run before the page's own.
 

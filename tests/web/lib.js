@@ -287,7 +287,8 @@ function picture(file) {
 // skipped in that browser (false where it can).
 const CANNOT = {
   // The release arrives as a move with button 0 and a mouseup, never as a
-  // pointerup, so the page's drag goes on (fixed in WebKit after 2.50).
+  // pointerup, so the page's drag goes on (fixed upstream in late 2025,
+  // after Debian's 2.50.6).
   rightDrag: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver never delivers the right button\'s release as a pointerup',
   touch: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver delivers touch as a mouse',
   pen: (BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver stops a pen\'s events once the page prevents the default of its press')
