@@ -6,7 +6,7 @@
 // nothing; a pen's tip is a finger and its barrel button the right button.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { CANNOT, glassFront, open, sleep } = require('./lib');
+const { CANNOT, glassFront, open, recordPresses, sleep } = require('./lib');
 const { fingers, pen, HOLD_MS } = require('./touch');
 
 const WHITE = [255, 255, 255], BLACK = [0, 0, 0], SILVER = [192, 192, 192], BLUE = [0, 0, 255], GREEN = [0, 255, 0];
@@ -20,16 +20,8 @@ const BURNER = { x: ROD.x - 10, y: ROD.y + 170 };
 
 const kinds = (state) => state.items.map((i) => i.kind).sort();
 
-// An init script: the time stamp of every lift of a finger or button, in
-// window.kalorixLifts. A tap acts when its finger lifts (till then it may
-// yet become a move or a hold), at the lift's own time.
-function recordLifts() {
-  window.kalorixLifts = [];
-  addEventListener('pointerup', (e) => window.kalorixLifts.push(e.timeStamp), true);
-}
-
 test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', { skip: CANNOT.touch }, async (t) => {
-  const w = await open({ init: recordLifts });
+  const w = await open({ init: recordPresses });
   t.after(() => w.close());
   const f = await fingers(w);
 
@@ -89,9 +81,9 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   state = await w.state();
   const front = state.items.find((i) => i.kind === 'rod').front;
   // The rod heated from the tap on the switch to the tap that lifted it,
-  // by their lifts' own time stamps, however late the page handled either.
-  const lifts = await w.page.evaluate(() => window.kalorixLifts);
-  const ticks = Math.floor((lifts.at(-1) - lifts.at(-2)) / 100);
+  // by their own time stamps, however late the page handled either.
+  const presses = await w.page.evaluate(() => window.kalorixPresses);
+  const ticks = Math.floor((presses.at(-1)[0] - presses.at(-2)[0]) / 100);
   assert.ok(ticks >= 50, `the taps were ${ticks} ticks apart`);
   assert.ok(front >= glassFront(ticks - 1) && front <= glassFront(ticks + 1),
     `the glass rod's front is ${front} after ${ticks} ticks between the taps`);
