@@ -294,6 +294,9 @@ const CANNOT = {
   pen: (BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver stops a pen\'s events once the page prevents the default of its press')
     || (BROWSER === 'firefox' && 'Firefox\'s WebDriver has no pen (pointerMove is unimplemented for pointerType pen)'),
   deviceScale: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver has no device pixel ratio but its screen\'s (1)',
+  // Measured: the press's own time stamp was 1 to 2 ms before the page
+  // handled it, 2 s after it was sent, at rest as under load.
+  pressWhileBusy: BROWSER === 'firefox' && 'Firefox\'s WebDriver makes a press only once a busy page\'s thread is free',
 };
 
 const RESOURCES = path.join(__dirname, '../../resources');

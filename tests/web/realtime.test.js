@@ -130,7 +130,7 @@ test('back from the back/forward cache the rod has heated as the stopwatch ran',
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav, the other page
 });
 
-test('a press handled late, behind a busy page, acts at the time it was made', { skip: CANNOT.rightDrag }, async (t) => {
+test('a press handled late, behind a busy page, acts at the time it was made', { skip: CANNOT.rightDrag || CANNOT.pressWhileBusy }, async (t) => {
   const w = await open({ route: silent, init: recordPresses });
   t.after(() => w.close());
   const at = await bench(w);
