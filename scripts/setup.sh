@@ -6,7 +6,8 @@
 #   setup.sh desktop    the same, named beside others
 #   setup.sh web        the browser build alone (emscripten, the fonts' WOFF2
 #                       tool, FreeType for the letters): no Qt, no test tools
-#   setup.sh web-test   the browser tests (Debian's Chromium and Firefox, node and npm)
+#   setup.sh web-test   the browser tests (Debian's Chromium, Firefox and WebKitGTK
+#                       with its WebDriver, Xvfb for WebKit's window, node and npm)
 #   setup.sh NAME...    and these Debian packages (with the desktop program's
 #                       when no group above is named)
 set -euo pipefail
@@ -49,7 +50,10 @@ for what in "$@"; do
   # The fonts are made into the page's; make runs the build (cmake only
   # recommends it); msgfmt compiles the page's languages.
   web) packages+=(cmake make python3 gettext fonts-dejavu-core fonts-liberation emscripten node-acorn woff2 python3-freetype nlohmann-json3-dev) group=true ;;
-  web-test) packages+=(chromium firefox-esr) group=true ;;
+  # WebKitWebDriver drives WebKitGTK's MiniBrowser, which needs a display
+  # (Xvfb); GStreamer's base and good plugins carry its media and its sound
+  # to PulseAudio.
+  web-test) packages+=(chromium firefox-esr webkit2gtk-driver xvfb gstreamer1.0-plugins-base gstreamer1.0-plugins-good) group=true ;;
   *) packages+=("$what") ;; # a package a caller needs besides
   esac
 done

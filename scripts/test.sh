@@ -5,7 +5,7 @@
 # document's reader under libFuzzer for a minute; the
 # toolkit-free core's tests once more cross-built for arm64 (run under
 # qemu-user) and for WebAssembly (run under node); and the program built for
-# web browsers, in a real headless Chromium and Firefox.
+# web browsers, in Debian's Chromium, Firefox and WebKitGTK.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" desktop web web-test
@@ -52,8 +52,9 @@ cmake --build "$root/build-wasm" -j"$jobs"
 
 step "the program in a web browser"
 # The program in a web browser: built with emscripten, then driven in Debian's
-# Chromium and in Debian's Firefox with real pointer input (tests/web), one
-# test file at a time.
+# Chromium, Firefox and WebKitGTK with real pointer input (tests/web), one
+# test file at a time, one browser after the other (side by side they would
+# share the two cores with each other's timing-sensitive tests).
 emcmake cmake -S "$root" -B "$root/build-web" -DKALORIX_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build-web" -j"$jobs"
 # puppeteer-core downloads no browser; the tests drive the system's own.
@@ -63,9 +64,11 @@ cmake --build "$root/build-web" -j"$jobs"
 (cd "$root/tests/web" && \
   export KALORIX_WEB_DIR="$root/build-web/web" && \
   failed=0 && \
-  for browser in chromium firefox; do \
-    echo "-- in $browser"; \
+  for browser in chromium firefox webkit; do \
+    echo "-- in $browser ($(date +%T))"; \
+    began=$SECONDS; \
     export KALORIX_BROWSER="$browser" KALORIX_WEB_OUT="$root/build-web/test-out/$browser"; \
     for f in ./*.test.js; do node --test "$f" || failed=1; done; \
+    echo "-- $browser took $(( (SECONDS - began) / 60 )) min $(( (SECONDS - began) % 60 )) s"; \
   done && \
   exit "$failed")

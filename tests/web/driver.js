@@ -1,19 +1,22 @@
 'use strict';
-// The two browsers the page is tested in, driven alike through
-// puppeteer-core: Debian's Chromium over the DevTools protocol, Debian's
-// Firefox over WebDriver BiDi, each the system's own (nothing is
-// downloaded). KALORIX_BROWSER=chromium (the default) or firefox chooses.
+// The three browsers the page is tested in, driven alike: Debian's Chromium
+// over the DevTools protocol and Debian's Firefox over WebDriver BiDi, both
+// through puppeteer-core, and Debian's WebKitGTK over classic WebDriver
+// (webkit.js); each the system's own (nothing is downloaded).
+// KALORIX_BROWSER=chromium (the default), firefox or webkit chooses.
 //
-// A test speaks to a page through the few calls below, the same in both
-// browsers: the mouse and keyboard as a user's, page scripts, screenshots,
+// A test speaks to a page through the few calls below, the same in every
+// browser: the mouse and keyboard as a user's, page scripts, screenshots,
 // elements found by selector (and text) or by role and name, requests
 // answered by the test, scripts run before the page's own.
 
 const puppeteer = require('puppeteer-core');
 
+const { launchWebKit, WebKitPage } = require('./webkit');
+
 const BROWSER = process.env.KALORIX_BROWSER || 'chromium';
-if (!['chromium', 'firefox'].includes(BROWSER))
-  throw new Error(`KALORIX_BROWSER=${BROWSER}: chromium or firefox`);
+if (!['chromium', 'firefox', 'webkit'].includes(BROWSER))
+  throw new Error(`KALORIX_BROWSER=${BROWSER}: chromium, firefox or webkit`);
 
 // What puppeteer would switch off in Chromium that a user's browser has:
 // timers of hidden pages throttled, background renderers deprioritised, the
@@ -22,10 +25,13 @@ const NOT_AS_A_USER = ['--disable-background-timer-throttling', '--disable-backg
   '--disable-renderer-backgrounding', '--mute-audio', '--hide-scrollbars'];
 
 // A fresh, empty profile of its own for every launch. `env`: the browser's
-// environment (a sound server of the test's own); `args`: more switches.
+// environment (a sound server of the test's own); `args`: more switches;
+// `prefs`: Firefox's preferences.
 // `userDataDir`: a profile on disk instead (Chromium installs no app from a
 // passing one).
-async function launchBrowser({ headed = false, env = process.env, args = [], userDataDir } = {}) {
+async function launchBrowser({ headed = false, env = process.env, args = [], userDataDir, prefs } = {}) {
+  if (BROWSER === 'webkit')
+    return launchWebKit({ env });
   const viewport = { width: 800, height: 500, deviceScaleFactor: 1 };
   const browser = BROWSER === 'firefox'
     ? await puppeteer.launch({
@@ -35,6 +41,7 @@ async function launchBrowser({ headed = false, env = process.env, args = [], use
       defaultViewport: viewport,
       args,
       env,
+      extraPrefsFirefox: prefs,
     })
     : await puppeteer.launch({
       executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -53,14 +60,15 @@ class Browser {
     this.b = b;
     this.name = BROWSER;
   }
-  // A new tab, in front; its viewport as in a browser context's options.
+  // A new tab, in front; its viewport as in a browser context's options
+  // (deviceScaleFactor null: the browser's own ratio).
   // `locale`: the browser's preferred language (navigator.languages and
   // Accept-Language); serviceWorkers 'block': the page sees no service
   // worker support.
   async newPage({ viewport, deviceScaleFactor = 1, hasTouch = false, isMobile = false, locale, serviceWorkers } = {}) {
     const page = new Page(await this.b.newPage(), this);
     if (viewport) {
-      await page.p.setViewport({ ...viewport, deviceScaleFactor, hasTouch, isMobile });
+      await page.p.setViewport({ ...viewport, deviceScaleFactor: deviceScaleFactor ?? 0, hasTouch, isMobile });
       page.size = { ...viewport };
     }
     if (locale) {
@@ -147,6 +155,12 @@ class Page {
   waitForFunction(fn, arg, { timeout = 30000 } = {}) {
     return this.p.waitForFunction(fn, { timeout, polling: 20 }, arg);
   }
+  // WebDriver BiDi's input actions (Firefox): pointers of any type.
+  performActions(sources) {
+    if (BROWSER !== 'firefox')
+      throw new Error('WebDriver BiDi is Firefox\'s here');
+    return this.p.mainFrame().browsingContext.performActions(sources);
+  }
   // The DevTools protocol, which only Chromium speaks.
   context() {
     return {
@@ -201,6 +215,22 @@ class Page {
   }
 }
 
+// The elements a chain of steps finds (run in the page).
+function find(chain) {
+  let found = [document];
+  for (const step of chain) {
+    let next = found.flatMap((e) => [...e.querySelectorAll(step.selector)]);
+    if (step.hasText !== undefined)
+      next = next.filter((e) => e.textContent.includes(step.hasText));
+    if (step.name !== undefined)
+      next = next.filter((e) => (e.getAttribute('aria-label') || e.textContent).trim() === step.name);
+    if (step.index !== undefined)
+      next = step.index < 0 ? next.slice(step.index) : next.slice(step.index, step.index + 1);
+    found = next;
+  }
+  return found;
+}
+
 // Elements found anew at each use: by a chain of selectors, each within the
 // elements before it, kept when their text contains hasText or their
 // accessible name (aria-label, else text) is name; `index` picks one.
@@ -219,23 +249,13 @@ class Locator {
   last() { return this.nth(-1); }
   // The elements found, as a handle to an array in the page.
   found() {
-    return this.page.p.evaluateHandle((chain) => {
-      let found = [document];
-      for (const step of chain) {
-        let next = found.flatMap((e) => [...e.querySelectorAll(step.selector)]);
-        if (step.hasText !== undefined)
-          next = next.filter((e) => e.textContent.includes(step.hasText));
-        if (step.name !== undefined)
-          next = next.filter((e) => (e.getAttribute('aria-label') || e.textContent).trim() === step.name);
-        if (step.index !== undefined)
-          next = step.index < 0 ? next.slice(step.index) : next.slice(step.index, step.index + 1);
-        found = next;
-      }
-      return found;
-    }, this.chain);
+    return this.page.p.evaluateHandle(find, this.chain);
   }
-  // fn(found) in the page.
+  // fn(found) in the page (WebKit's driver has no handles: there the
+  // search and fn run as one script).
   async withFound(fn, arg) {
+    if (!this.page.p)
+      return this.page.withFound(find, this.chain, fn, arg);
     const handle = await this.found();
     try {
       return await handle.evaluate(fn, arg);
@@ -246,6 +266,8 @@ class Locator {
   // fn(element) in the page, for the first element found.
   async evaluate(fn, arg) {
     await this.waitFor();
+    if (!this.page.p)
+      return this.withFound(`(found, arg) => (${fn})(found[0], arg)`, arg);
     const found = await this.found();
     const element = await found.evaluateHandle((f) => f[0]);
     try {
@@ -309,5 +331,9 @@ class Locator {
     return v;
   }
 }
+
+// WebKit's pages find elements as the others do.
+WebKitPage.prototype.locator = Page.prototype.locator;
+WebKitPage.prototype.getByRole = Page.prototype.getByRole;
 
 module.exports = { BROWSER, launchBrowser };

@@ -66,9 +66,9 @@ function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
 // The browser as a user has it, with speakers: a sound server of its own
 // whose output goes nowhere, gone with the browser; or the one PULSE_SERVER
 // names (a benchmark that counts that server's CPU).
-async function launch({ headed = false, args = [], userDataDir } = {}) {
+async function launch({ headed = false, args = [], userDataDir, prefs } = {}) {
   const sound = process.env.PULSE_SERVER ? { env: {}, stop() {} } : await soundServer();
-  const browser = await launchBrowser({ headed, args, userDataDir, env: { ...process.env, ...sound.env } });
+  const browser = await launchBrowser({ headed, args, userDataDir, prefs, env: { ...process.env, ...sound.env } });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -80,10 +80,10 @@ async function launch({ headed = false, args = [], userDataDir } = {}) {
 // One page of the program, ready: the browser, the server, and helpers that
 // speak in the window's client coordinates, in the program's pixels (the
 // window fills the viewport: 576 x 343 unless asked otherwise).
-// `hasTouch` and `isMobile`: a phone's or tablet's screen in Chromium.
-async function open({ route, init, headed, args, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, hasTouch = false, isMobile = false, serveOptions } = {}) {
+// `hasTouch` and `isMobile`: a phone's or tablet's screen in Chromium; `prefs`: Firefox's preferences.
+async function open({ route, init, headed, args, prefs, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, hasTouch = false, isMobile = false, serveOptions } = {}) {
   const server = await serve(WEB_DIR, serveOptions);
-  const browser = await launch({ headed, args });
+  const browser = await launch({ headed, args, prefs });
   // A Greek browser: the page follows the browser's languages. No service
   // worker: it would answer from its copy what a test's route means to
   // change (offline.test.js tests the worker).
@@ -291,6 +291,22 @@ function picture(file) {
   return decodePng(fs.readFileSync(file));
 }
 
+// What a browser's driver cannot give: the reason a test that needs it is
+// skipped in that browser (false where it can).
+const CANNOT = {
+  // The release arrives as a move with button 0 and a mouseup, never as a
+  // pointerup, so the page's drag goes on (fixed upstream in late 2025,
+  // after Debian's 2.50.6).
+  rightDrag: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver never delivers the right button\'s release as a pointerup',
+  touch: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver delivers touch as a mouse',
+  pen: (BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver stops a pen\'s events once the page prevents the default of its press')
+    || (BROWSER === 'firefox' && 'Firefox\'s WebDriver has no pen (pointerMove is unimplemented for pointerType pen)'),
+  deviceScale: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver has no device pixel ratio but its screen\'s (1)',
+  // Measured: the press's own time stamp was 1 to 2 ms before the page
+  // handled it, 2 s after it was sent, at rest as under load.
+  pressWhileBusy: BROWSER === 'firefox' && 'Firefox\'s WebDriver makes a press only once a busy page\'s thread is free',
+};
+
 const RESOURCES = path.join(__dirname, '../../resources');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -313,4 +329,4 @@ function recordPresses() {
   addEventListener('pointerup', (e) => window.kalorixReleases.push([e.timeStamp, performance.now()]), true);
 }
 
-module.exports = { BROWSER, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+module.exports = { BROWSER, CANNOT, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

@@ -1,9 +1,10 @@
 'use strict';
 // The page as an app: served with the strict Content-Security-Policy the
 // README gives, it is installable (Chromium finds no installability error in
-// its manifest), and after one visit it starts with the server down and the
-// network off, and the experiment runs; a file changed on the server is what
-// the page gets after its next visit with the network.
+// its manifest), and after one visit it starts with the server down, and the
+// experiment runs; a file changed on the server is what the page gets after
+// its next visit with the server up. The outage is real: the server stops
+// and its port refuses, in every browser.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -11,7 +12,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { BROWSER, decodePng, launch, WEB_DIR, OUT_DIR, sleep } = require('./lib');
+const { BROWSER, CANNOT, decodePng, launch, WEB_DIR, OUT_DIR, sleep } = require('./lib');
 
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 const TYPES = {
@@ -75,12 +76,11 @@ async function kept(page, other = null) {
   throw new Error('the page kept no copy of itself');
 }
 
-// Chromium only: whether the page is installable is Chromium's own verdict,
-// and going offline its network emulation, both asked over the DevTools
-// protocol, which Firefox does not speak.
-const ONLY_CHROMIUM = BROWSER !== 'chromium' && 'installability and offline emulation through Chromium\'s DevTools protocol';
+// Whether the page is installable is Chromium's own verdict, asked over its
+// DevTools protocol.
+const ONLY_CHROMIUM = BROWSER !== 'chromium' && 'installability is Chromium\'s verdict, asked through its DevTools protocol';
 
-test('installable, starts offline after one visit, and takes a new version at the next online visit', { skip: ONLY_CHROMIUM }, async (t) => {
+test('installable, starts offline after one visit, and takes a new version at the next online visit', async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-offline-'));
   fs.cpSync(WEB_DIR, dir, { recursive: true });
   const srv = server(dir);
@@ -91,11 +91,6 @@ test('installable, starts offline after one visit, and takes a new version at th
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-profile-'));
   const browser = await launch({ userDataDir: profile });
   const page = await browser.newPage({ viewport: { width: 800, height: 500 }, locale: 'el-GR' });
-  const context = {
-    newCDPSession: () => page.context().newCDPSession(),
-    setOffline: (offline) => page.p.setOfflineMode(offline),
-    close: () => browser.close(),
-  };
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -105,7 +100,7 @@ test('installable, starts offline after one visit, and takes a new version at th
       elsewhere.push(r.url());
   });
   t.after(async () => {
-    await context.close();
+    await browser.close();
     if (srv.http.listening)
       await srv.down();
     fs.rmSync(dir, { recursive: true, force: true });
@@ -118,9 +113,11 @@ test('installable, starts offline after one visit, and takes a new version at th
   const first = await kept(page);
 
   // --- installable: Chromium's own verdict on the manifest, icons and worker
-  const cdp = await context.newCDPSession(page);
-  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-  assert.deepEqual(installabilityErrors, [], 'Chromium does not find the page installable');
+  await t.test('Chromium finds it installable', { skip: ONLY_CHROMIUM }, async () => {
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'Chromium does not find the page installable');
+  });
   const manifest = await page.evaluate(async () => {
     const href = document.querySelector('link[rel=manifest]').href;
     return (await fetch(href)).json();
@@ -134,9 +131,8 @@ test('installable, starts offline after one visit, and takes a new version at th
     assert.equal(`${png.width}x${png.height}`, i.sizes, `${i.src} is not ${i.sizes}`);
   }
 
-  // --- the server down and the network off: the page starts from its copy
+  // --- the server down: the page starts from its copy
   await srv.down();
-  await context.setOffline(true);
   srv.requests.length = 0;
   await page.reload();
   assert.deepEqual(await started(page), ['bin'], 'the program did not start offline');
@@ -144,6 +140,30 @@ test('installable, starts offline after one visit, and takes a new version at th
 
   // ... and the experiment runs: a paper, a glass rod in its first slot, a
   // burner under it, lit; lifted off, the rod leaves its blue bar.
+  await t.test('the experiment runs offline', { skip: CANNOT.rightDrag }, () => experiment(page, errors, elsewhere));
+
+  // --- a new version on the server (a changed style, rebuilt as the build
+  // makes it); the next visit with the server up fetches it, and from then
+  // on the page is the new one, with the server or without.
+  fs.appendFileSync(path.join(dir, 'kalorix.css'), '\nbody { background: rgb(1, 2, 3); }\n');
+  execFileSync('python3', [path.join(__dirname, '../../src/web/make_offline.py'), dir,
+    path.join(__dirname, '../../src/web/shell/sw.js')]);
+  await srv.up(port);
+  const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  await page.reload();
+  await started(page);
+  const second = await kept(page, first);
+  assert.notEqual(second, first);
+  await srv.down();
+  await page.reload();
+  assert.deepEqual(await started(page), ['bin'], 'the new version did not start offline');
+  assert.equal(await background(), 'rgb(1, 2, 3)', 'the changed file was not served after the online visit');
+  // The policy blocks nothing the page needs.
+  assert.deepEqual(elsewhere, [], 'something was asked of another address');
+  assert.deepEqual(errors, []);
+});
+
+async function experiment(page, errors, elsewhere) {
   const box = await page.locator('#app').boundingBox();
   const at = (x, y) => page.mouse.move(box.x + x, box.y + y, { steps: 2 });
   const choose = async (caption) => {
@@ -185,26 +205,6 @@ test('installable, starts offline after one visit, and takes a new version at th
   const shot = decodePng(png);
   assert.ok(shot.count(PX + 1, PY + 1, 278, 138, BLUE) >= 20, 'no blue bar on the paper after heating the glass rod offline');
   assert.ok(shot.count(PX + 1, PY + 1, 278, 138, SILVER) > 30000, 'no paper');
-  // The policy blocks nothing the page needs.
   assert.deepEqual(elsewhere, [], 'something was asked of another address');
   assert.deepEqual(errors, []);
-
-  // --- a new version on the server (a changed style, rebuilt as the build
-  // makes it); the next visit with the network fetches it, and from then on
-  // the page is the new one, with the network or without.
-  fs.appendFileSync(path.join(dir, 'kalorix.css'), '\nbody { background: rgb(1, 2, 3); }\n');
-  execFileSync('python3', [path.join(__dirname, '../../src/web/make_offline.py'), dir,
-    path.join(__dirname, '../../src/web/shell/sw.js')]);
-  await srv.up(port);
-  await context.setOffline(false);
-  const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-  await page.reload();
-  await started(page);
-  const second = await kept(page, first);
-  assert.notEqual(second, first);
-  await srv.down();
-  await context.setOffline(true);
-  await page.reload();
-  assert.deepEqual(await started(page), ['bin'], 'the new version did not start offline');
-  assert.equal(await background(), 'rgb(1, 2, 3)', 'the changed file was not served after the online visit');
-});
+}

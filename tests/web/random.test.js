@@ -10,7 +10,7 @@
 //   KALORIX_WEB_SEED=7 KALORIX_WEB_EVENTS=5000 node --test random.test.js
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { open, sleep } = require('./lib');
+const { CANNOT, open, sleep } = require('./lib');
 
 // mulberry32: a small seeded generator, the same on every machine.
 function generator(seed) {
@@ -301,7 +301,7 @@ const seeds = process.env.KALORIX_WEB_SEED ? [Number(process.env.KALORIX_WEB_SEE
 const events = Number(process.env.KALORIX_WEB_EVENTS) || 700;
 
 for (const seed of seeds) {
-  test(`a random session, seed ${seed}, ${events} events`, async (t) => {
+  test(`a random session, seed ${seed}, ${events} events`, { skip: CANNOT.rightDrag }, async (t) => {
     const w = await open({ init: countSources });
     t.after(() => w.close());
     const session = new Session(w, seed, events);

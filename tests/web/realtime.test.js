@@ -8,12 +8,7 @@
 // too, so that the test cannot pass without it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { BROWSER, glassFront, glassLiftedFront, open, recordPresses, sleep } = require('./lib');
-
-// Input that Firefox's WebDriver sends to a busy page is stamped with the
-// time the page handled it, not the time it was sent (as measured here):
-// a press made while the page is busy cannot be expressed there.
-const NOT_IN_FIREFOX = BROWSER === 'firefox' && 'Firefox\'s WebDriver input reaches a busy page stamped with the time it was handled, not sent';
+const { CANNOT, glassFront, glassLiftedFront, open, recordPresses, sleep } = require('./lib');
 
 const silent = (route) => (route.request().url().endsWith('/burn.wav') ? route.fulfill({ status: 404 }) : route.continue());
 
@@ -81,7 +76,7 @@ function assertFront(front, elapsed, what) {
     `${what}: the front is ${front} after ${elapsed} ms on the stopwatch, expected ${lo}..${hi} (${ticks} ticks)`);
 }
 
-test('behind another tab the rod heats as the stopwatch runs', async (t) => {
+test('behind another tab the rod heats as the stopwatch runs', { skip: CANNOT.rightDrag }, async (t) => {
   const w = await open({ route: silent, init: watchPage });
   t.after(() => w.close());
   const at = await bench(w);
@@ -112,7 +107,7 @@ test('behind another tab the rod heats as the stopwatch runs', async (t) => {
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav, the other page
 });
 
-test('back from the back/forward cache the rod has heated as the stopwatch ran', async (t) => {
+test('back from the back/forward cache the rod has heated as the stopwatch ran', { skip: CANNOT.rightDrag }, async (t) => {
   const w = await open({ route: silent, init: watchPage });
   t.after(() => w.close());
   const at = await bench(w);
@@ -135,7 +130,7 @@ test('back from the back/forward cache the rod has heated as the stopwatch ran',
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav, the other page
 });
 
-test('a press handled late, behind a busy page, acts at the time it was made', { skip: NOT_IN_FIREFOX }, async (t) => {
+test('a press handled late, behind a busy page, acts at the time it was made', { skip: CANNOT.rightDrag || CANNOT.pressWhileBusy }, async (t) => {
   const w = await open({ route: silent, init: recordPresses });
   t.after(() => w.close());
   const at = await bench(w);

@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { BROWSER, open, picture, decodePng, Picture, RESOURCES, OUT_DIR, sleep } = require('./lib');
+const { BROWSER, CANNOT, open, picture, decodePng, Picture, RESOURCES, OUT_DIR, sleep } = require('./lib');
 const { fingers } = require('./touch');
 
 const WHITE = [255, 255, 255], GREEN = [0, 255, 0], DARK = [159, 159, 159], BLACK = [0, 0, 0], SILVER = [192, 192, 192];
@@ -92,7 +92,7 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
     { width: 2560, height: 1440, dpr: 1, zoom: 4 },
   ];
   for (const s of SCREENS) {
-    await t.test(`${s.width} x ${s.height}`, async () => {
+    await t.test(`${s.width} x ${s.height}`, { skip: s.dpr !== 1 && CANNOT.deviceScale }, async () => {
       const w = await open({ viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.dpr });
       try {
         const name = `screen-${s.width}x${s.height}`;
@@ -138,7 +138,7 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
           // The zoom control: smaller and back; the address keeps the choice.
           await w.page.locator('#zoom button[data-step="-1"]').click();
           assert.equal((await zoomShown(w, 1)).text, `${s.zoom - 1}×`);
-          assert.equal(new URL(w.page.url()).searchParams.get('zoom'), String(s.zoom - 1));
+          assert.equal(new URL(await w.page.url()).searchParams.get('zoom'), String(s.zoom - 1));
           const box = await w.page.locator('#app').boundingBox();
           const w2 = Math.floor(s.width / (s.zoom - 1));
           assert.deepEqual([box.width, box.height], [w2 * (s.zoom - 1), Math.floor(s.height / (s.zoom - 1)) * (s.zoom - 1)]);
@@ -163,16 +163,27 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
 // the zoom the page takes in an 800 x 500 viewport: the biggest whole number
 // that lets the 576 x 343 window fit, never less than the ratio rounded.
 const RATIOS = [[0.8, 1], [0.9, 1], [1.1, 1], [1.25, 1], [1.5, 2], [1.75, 2], [2, 2], [3, 4]];
+const VIEW = { width: 800, height: 500 };
 const RULER_TICKS = 76; // 15 cm in steps of 2 mm, both ends included
 
-// Three ratios do not hold in Firefox yet. At 0.9 and 1.1 its layout is
-// the same as Chromium's (the window 720 x 450 or 880 x 550 program pixels,
-// scaled to exactly the 800 x 500 viewport), but it draws the scaled window
-// a device row short at the bottom, so the bin in the corner lacks its last
-// row. At 2 a press aimed at half a CSS pixel lands a device pixel off, the
-// pointer being moved to whole CSS pixels. Chromium passes all eight.
-const FIREFOX_UNSETTLED = new Set([0.9, 1.1, 2]);
-const FIREFOX_UNSETTLED_WHY = 'Firefox draws the window scaled by 1/0.9 or 1/1.1 a device row short, and moves the pointer by whole CSS pixels';
+// Where the pointer goes for device pixel d (on one axis), in CSS pixels:
+// its middle. Firefox's driver moves the pointer by whole CSS pixels, so
+// there: the whole CSS pixel nearest d within the same pixel of the
+// program, by the page's own ratio (`dpr`, the browser's single-precision
+// figure), on its first edge or clear of both; null where the program's
+// pixel, narrower than a CSS pixel, holds none.
+function pointerAt(d, dpr, zoom) {
+  if (BROWSER !== 'firefox')
+    return (d + 0.5) / dpr;
+  const p = Math.floor(d / zoom), unit = zoom / dpr;
+  let best = null;
+  for (let c = Math.floor(p * unit) - 1; c <= Math.ceil((p + 1) * unit) + 1; ++c) {
+    const at = c / unit;
+    if (Math.floor(at) === p && p + 1 - at > 1e-6 && (at === p || at - p > 1e-6) && (best === null || Math.abs(c * dpr - d) < Math.abs(best * dpr - d)))
+      best = c;
+  }
+  return best;
+}
 
 test('crisp at every device pixel ratio: each pixel a square, every line and tick, presses on the pixel under them', async (t) => {
   // The same window at 100 %: the picture each ratio must show, pixel for pixel.
@@ -190,8 +201,8 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
   assert.equal(runs(ruler, 24, 1, 169), RULER_TICKS, 'the ruler\'s picture');
 
   for (const [dpr, zoom] of RATIOS) {
-    await t.test(`device pixel ratio ${dpr}`, { skip: BROWSER === 'firefox' && FIREFOX_UNSETTLED.has(dpr) && FIREFOX_UNSETTLED_WHY }, async () => {
-      const w = await open({ viewport: { width: 800, height: 500 }, deviceScaleFactor: dpr });
+    await t.test(`device pixel ratio ${dpr}`, { skip: CANNOT.deviceScale }, async (st) => {
+      const w = await open({ viewport: VIEW, deviceScaleFactor: dpr });
       try {
         const shown = await zoomShown(w, dpr);
         assert.equal(shown.text, `${zoom}×`);
@@ -204,7 +215,17 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
         assert.equal(pic.diff(reference, 0, 0, 120, 200), 0, 'the strip and the ruler differ from 100 %');
         assert.equal(runs(pic, STRIP + 1 + 24, 2, 170), RULER_TICKS, 'ruler ticks missing');
         const bin = await item(w, 'bin');
-        assert.equal(pic.diff(reference, STRIP + bin.left, bin.top, bin.width, bin.height, STRIP + refBin.left, refBin.top), 0, 'the bin differs from 100 %');
+        // Firefox's screenshot is the viewport times the ratio, figured in
+        // single precision (0.9 is 0.89999998) and cut to whole pixels: at
+        // 0.9 it is 719 x 449 of the 720 x 450 device pixels the page draws.
+        // What it lacks of the bin in the corner is not compared.
+        const seen = { width: Math.min(bin.width, pic.width - STRIP - bin.left), height: Math.min(bin.height, pic.height - bin.top) };
+        if (seen.width < bin.width || seen.height < bin.height) {
+          assert.ok(BROWSER === 'firefox' && bin.width - seen.width <= 1 && bin.height - seen.height <= 1,
+            `the screenshot (${shot.width} x ${shot.height}) shows ${seen.width} x ${seen.height} of the bin`);
+          st.diagnostic(`ratio ${dpr}: Firefox's screenshot is ${shot.width} x ${shot.height}; the bin's last row or column is not seen`);
+        }
+        assert.equal(pic.diff(reference, STRIP + bin.left, bin.top, seen.width, seen.height, STRIP + refBin.left, refBin.top), 0, 'the bin differs from 100 %');
 
         // The menu on whole device pixels of the zoom.
         await w.click(18, 54);
@@ -214,21 +235,30 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
         await w.page.keyboard.press('Escape');
 
         // A press on the last device pixel before the ruler's edge misses it,
-        // one on the first device pixel of its edge takes it (a drag by 10).
-        const device = async (dx, dy) => w.page.mouse.move((dx + 0.5) / dpr, (dy + 0.5) / dpr);
+        // one on the first device pixel of its edge takes it (a drag).
+        const pageDpr = await w.page.evaluate(() => devicePixelRatio);
+        const css = (d) => pointerAt(d, pageDpr, zoom);
+        const device = async (dx, dy) => w.page.mouse.move(css(dx), css(dy));
         for (const [axis, side, takes] of [['x', -1, false], ['y', -1, false], ['x', 0, true], ['y', 0, true]]) {
           const r = await item(w, 'ruler');
           const edge = axis === 'x' ? STRIP + r.left + side : r.top + side; // the program's pixel pressed, on that axis
           const at = side < 0 ? (edge + 1) * zoom - 1 : edge * zoom; // its last or first device pixel
           const other = axis === 'x' ? (r.top + 80) * zoom : (STRIP + r.left + 15) * zoom;
           const [x, y] = axis === 'x' ? [at, other] : [other, at];
+          // A drag by 10 (or by 11, 9, 12 where Firefox's whole CSS pixels
+          // cannot end one by 10).
+          const by = [10, 11, 9, 12].find((k) => [x, y, x + zoom, y + zoom, x + k * zoom, y + k * zoom].every((d) => css(d) !== null));
+          if (by === undefined) {
+            st.diagnostic(`ratio ${dpr}: no press on the program's pixel ${edge} (${axis}): Firefox's driver puts the pointer on whole CSS pixels, and none falls in it`);
+            continue;
+          }
           await device(x, y);
           await w.page.mouse.down();
           await device(x + zoom, y + zoom);
-          await device(x + 10 * zoom, y + 10 * zoom);
+          await device(x + by * zoom, y + by * zoom);
           await w.page.mouse.up();
           const after = await item(w, 'ruler');
-          const expected = takes ? [r.left + 10, r.top + 10] : [r.left, r.top];
+          const expected = takes ? [r.left + by, r.top + by] : [r.left, r.top];
           assert.deepEqual([after.left, after.top], expected, `a press at device (${x}, ${y}) ${takes ? 'missed' : 'took'} the ruler`);
         }
         assert.deepEqual(w.errors, []);
@@ -240,18 +270,26 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
 });
 
 // The browser zoomed on a screen of 576 x 343 device pixels: its viewport
-// and ratio change together, as with Ctrl + and Ctrl -.
-// Chromium only: the zoom is emulated over its DevTools protocol.
+// and ratio change together, as with Ctrl + and Ctrl -. Chromium's zoom is
+// emulated over its DevTools protocol while the page runs; Firefox's is its
+// own scale of CSS pixels to the screen's (layout.css.devPixelsPerPx), set
+// at its launch, so there the page starts zoomed.
 test('the browser zoomed: the window takes its new zoom at once and stays crisp',
-  { skip: BROWSER !== 'chromium' && 'the browser\'s zoom emulated through Chromium\'s DevTools protocol' }, async (t) => {
+  { skip: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver has no zoom, nor a device pixel ratio but its screen\'s' }, async (t) => {
   for (const [percent, zoom] of [[50, 1], [300, 3]]) {
     await t.test(`${percent} %`, async () => {
-      const w = await open();
+      const dpr = percent / 100, width = Math.round(576 / dpr), height = Math.round(343 / dpr);
+      const w = BROWSER === 'firefox'
+        ? await open({ viewport: { width, height }, deviceScaleFactor: null, prefs: { 'layout.css.devPixelsPerPx': String(dpr) } })
+        : await open();
       try {
-        assert.equal((await zoomShown(w, 1)).text, '1×');
-        const dpr = percent / 100, width = Math.round(576 / dpr), height = Math.round(343 / dpr);
-        const cdp = await w.page.context().newCDPSession(w.page);
-        await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: dpr, mobile: false });
+        if (BROWSER === 'firefox') {
+          assert.equal(await w.page.evaluate(() => devicePixelRatio), dpr, 'Firefox is not at that scale');
+        } else {
+          assert.equal((await zoomShown(w, 1)).text, '1×');
+          const cdp = await w.page.context().newCDPSession(w.page);
+          await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: dpr, mobile: false });
+        }
         await w.page.waitForFunction((z) => document.querySelector('#zoom .value').textContent === z, `${zoom}×`, { timeout: 3000 });
         const box = await w.page.locator('#app').boundingBox();
         assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, width, height], 'the window does not fill the viewport');

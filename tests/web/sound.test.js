@@ -63,21 +63,19 @@ async function waitLoud(page, wanted, ms = 3000) {
   return rms;
 }
 
-// A paper with rods in slots 1 and 2, a burner under each; returns the
-// client points of the burners' switches.
+// Two burners side by side, moved with the left button (a burner sounds
+// with or without a rod over it, and WebKit's driver cannot end a right
+// drag); returns the client points of their switches.
 async function bench(w) {
-  await w.create('Θερμοσκοπικό χαρτί');
-  await w.drag('left', 137, 51, 196, 90); // paper at bench (60, 40)
   const switches = [];
-  for (const slot of [1, 2]) {
-    const rx = 96 + 24 + 45 * (slot - 1), ry = 36;
-    await w.create('Γυάλινη ράβδος');
-    await w.drag('right', 42, 85, rx + 1, 110);
-    await w.create('Λύχνος');
-    await w.drag('right', 55, 60, rx + 5, ry + 120);
-    switches.push([rx - 10 + 17, ry + 170 + 110]);
+  for (const x of [100, 200]) {
+    await w.create('Λύχνος'); // at client (37, 1)
+    await w.drag('left', 55, 60, x + 18, 60);
+    switches.push([x + 17, 1 + 110]);
   }
   await w.move(450, 60);
+  const burners = (await w.state()).items.filter((i) => i.kind === 'burner').map((i) => i.left + 36);
+  assert.deepEqual(burners, [100, 200], 'the burners are not where they were moved');
   return switches;
 }
 

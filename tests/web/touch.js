@@ -1,15 +1,18 @@
 'use strict';
-// Fingers on the page through Chromium's own touch input (the DevTools
-// protocol's Input.dispatchTouchEvent: the browser makes touch and pointer
-// events of it as of a touch screen), in the window's client coordinates,
-// and a pen through its mouse input with the pen's pointer type.
+// Fingers on the page through the browser's own touch input, in the
+// window's client coordinates: Chromium's over its DevTools protocol
+// (Input.dispatchTouchEvent: the browser makes touch and pointer events of
+// it as of a touch screen), Firefox's as WebDriver BiDi's touch pointers;
+// and a pen through Chromium's mouse input with the pen's pointer type.
 
-const { sleep } = require('./lib');
+const { BROWSER, sleep } = require('./lib');
 
 // Long enough past the program's half-second hold, on a busy machine too.
 const HOLD_MS = 900;
 
 async function fingers(w) {
+  if (BROWSER === 'firefox')
+    return gestures(w, bidiFingers(w));
   const cdp = await w.page.context().newCDPSession(w.page);
   const down = new Map(); // id -> client point
   const point = (id, p) => ({ x: w.app.x + p.x, y: w.app.y + p.y, id, radiusX: 5, radiusY: 5, force: 1 });
@@ -19,7 +22,7 @@ async function fingers(w) {
     type,
     touchPoints: lifted ? [point(lifted[0], lifted[1])] : [...down].map(([id, p]) => point(id, p)),
   });
-  const f = {
+  return gestures(w, {
     async down(x, y, id = 1) {
       down.set(id, { x, y });
       await send('touchStart');
@@ -33,6 +36,23 @@ async function fingers(w) {
       down.delete(id);
       await send('touchEnd', [id, p]);
     },
+  });
+}
+
+// Each finger a touch pointer of WebDriver BiDi's input actions.
+function bidiFingers(w) {
+  const act = (id, actions) => w.page.performActions([{ type: 'pointer', id: `finger${id}`, parameters: { pointerType: 'touch' }, actions }]);
+  const at = (x, y) => ({ type: 'pointerMove', x: w.app.x + x, y: w.app.y + y });
+  return {
+    down: (x, y, id = 1) => act(id, [at(x, y), { type: 'pointerDown', button: 0 }]),
+    move: (x, y, id = 1) => act(id, [at(x, y)]),
+    up: (id = 1) => act(id, [{ type: 'pointerUp', button: 0 }]),
+  };
+}
+
+// Taps, drags and menu choices made of a finger's down, move and up.
+function gestures(w, f) {
+  Object.assign(f, {
     async tap(x, y) {
       await f.down(x, y);
       await f.up();
@@ -66,7 +86,7 @@ async function fingers(w) {
       if (await w.page.locator('.menu').count())
         throw new Error(`a menu is still open after choosing ${caption}`);
     },
-  };
+  });
   return f;
 }
 

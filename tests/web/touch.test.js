@@ -1,16 +1,12 @@
 'use strict';
-// The experiment by finger alone, through Chromium's touch input: a tap
+// The experiment by finger alone, through the browser's touch input: a tap
 // clicks, a finger moved at once moves an item, a finger held still half a
 // second picks the item up (its focus rectangle shows) and drags it onto
 // another as the right button does. A second finger during a drag changes
 // nothing; a pen's tip is a finger and its barrel button the right button.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { BROWSER, glassLiftedFront, open, recordPresses, sleep } = require('./lib');
-
-// Fingers go through Chromium's own touch input, asked over its DevTools
-// protocol (Input.dispatchTouchEvent), which Firefox does not speak.
-const ONLY_CHROMIUM = BROWSER !== 'chromium' && 'touch input through Chromium\'s DevTools protocol';
+const { CANNOT, glassLiftedFront, open, recordPresses, sleep } = require('./lib');
 const { fingers, pen, HOLD_MS } = require('./touch');
 
 const WHITE = [255, 255, 255], BLACK = [0, 0, 0], SILVER = [192, 192, 192], BLUE = [0, 0, 255], GREEN = [0, 255, 0];
@@ -24,7 +20,7 @@ const BURNER = { x: ROD.x - 10, y: ROD.y + 170 };
 
 const kinds = (state) => state.items.map((i) => i.kind).sort();
 
-test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', { skip: ONLY_CHROMIUM }, async (t) => {
+test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted, paper thrown away', { skip: CANNOT.touch }, async (t) => {
   const w = await open({ init: recordPresses });
   t.after(() => w.close());
   const f = await fingers(w);
@@ -92,7 +88,9 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   assert.ok(ticks >= 50, `the taps were ${ticks} ticks apart`);
   assert.ok(glassLiftedFront(front, ticks), `the glass rod's front is ${front} after ${ticks} ticks between the taps`);
   const bar = lifted.run(PX + 28, PY + 139, -1, BLUE);
-  assert.ok(bar >= front && bar <= front + 3, `the bar is ${bar} px high, the front ${front}`);
+  // The bar, 6 px wide, ends up to 3 px over the front it was drawn at,
+  // which the first cooling tick may have taken a row down since.
+  assert.ok(bar >= front && bar <= front + 4, `the bar is ${bar} px high, the front ${front}`);
   assert.equal(lifted.count(ROD.x, PY + 1, 1, 139 - bar - 1, BLACK), 0, 'the rod still stands in its slot');
   assert.equal(lifted.count(36, 1, 1, 168, BLACK), 168, 'the lifted rod is not at its home place (0, 0)');
   assert.ok(lifted.count(37 + 6, 1 + 104, 24, 14, GREEN) >= 10, 'the burner is not burning at its home place');
@@ -107,7 +105,7 @@ test('the whole experiment by finger: paper, rod docked, burner lit, rod lifted,
   assert.deepEqual(w.errors, []);
 });
 
-test('a second finger during a drag changes nothing', { skip: ONLY_CHROMIUM }, async (t) => {
+test('a second finger during a drag changes nothing', { skip: CANNOT.touch }, async (t) => {
   const w = await open();
   t.after(() => w.close());
   const f = await fingers(w);
@@ -149,7 +147,7 @@ test('a second finger during a drag changes nothing', { skip: ONLY_CHROMIUM }, a
   assert.deepEqual(w.errors, []);
 });
 
-test('a pen: its tip as a finger, its barrel button the right button', { skip: ONLY_CHROMIUM }, async (t) => {
+test('a pen: its tip as a finger, its barrel button the right button', { skip: CANNOT.pen }, async (t) => {
   const w = await open();
   t.after(() => w.close());
   const p = await pen(w);

@@ -25,9 +25,20 @@
   function benchSurface() {
     if (!surface) {
       const canvas = $('canvas');
-      surface = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+      surface = canvas.transferControlToOffscreen && !flatWindow() ? canvas.transferControlToOffscreen() : canvas;
+      if (flatWindow())
+        $('sizer').style.willChange = 'auto';
     }
     return surface;
+  }
+
+  // WebKit draws a scaled element that holds a layer of its own (an
+  // offscreen or accelerated canvas, a will-change) at one device pixel a
+  // CSS pixel and smooths it up to the zoom: the strip, its icons and the
+  // menus came out blurred. There the window keeps no layer of its own: the
+  // bench draws to the page's canvas, in software, at animation frames.
+  function flatWindow() {
+    return navigator.vendor === 'Apple Computer, Inc.';
   }
 
   function frame() {
@@ -69,7 +80,7 @@
 
   K.blit = (rgba, w, h, x, y) => {
     if (!canvasCtx)
-      canvasCtx = benchSurface().getContext('2d', { alpha: false });
+      canvasCtx = benchSurface().getContext('2d', { alpha: false, willReadFrequently: flatWindow() });
     canvasCtx.putImageData(new ImageData(rgba, w, h), x, y);
     if (K.firstPaint === undefined)
       K.firstPaint = performance.now();
