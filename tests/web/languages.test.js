@@ -286,7 +286,8 @@ async function linkInk(w, lang) {
   return ink;
 }
 
-test('the language links: reached by the keyboard, named, the current one in bold', async (t) => {
+// The ink of the bold letters is measured at twice the pixels.
+test('the language links: reached by the keyboard, named, the current one in bold', { skip: CANNOT.deviceScale }, async (t) => {
   const w = await open({ deviceScaleFactor: 2 });
   t.after(() => w.close());
   const greekCurrent = await linkInk(w, 'el');

@@ -86,8 +86,14 @@ async function open({ route, init, headed, args, prefs, viewport = { width: 576,
   const browser = await launch({ headed, args, prefs });
   // A Greek browser: the page follows the browser's languages. No service
   // worker: it would answer from its copy what a test's route means to
-  // change (offline.test.js tests the worker).
-  const page = await browser.newPage({ viewport, deviceScaleFactor, hasTouch, isMobile, locale: 'el-GR', serviceWorkers: 'block' });
+  // change (offline.test.js tests the worker). A page the driver cannot
+  // make leaves no browser or server behind to keep the test's process alive.
+  const page = await browser.newPage({ viewport, deviceScaleFactor, hasTouch, isMobile, locale: 'el-GR', serviceWorkers: 'block' })
+    .catch(async (e) => {
+      await browser.close();
+      await new Promise((r) => server.close(r));
+      throw e;
+    });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
