@@ -17,6 +17,8 @@
 #include "platform/timer.h"
 #include "platform/touch.h"
 
+#include "core/mouse_gestures.h"
+
 #include <doctest/doctest.h>
 
 #include <map>
@@ -97,25 +99,10 @@ struct Bench {
     }
     void Drag(TMouseButton b, const TGraphicControl *from, int fx, int fy, const TGraphicControl *to, int tx, int ty)
     {
-        const int x0 = from->Left() + fx, y0 = from->Top() + fy;
-        const int x1 = to->Left() + tx, y1 = to->Top() + ty;
-        Box()->MouseDown(b, {}, x0, y0);
-        for (int i = 1; i <= 4; ++i)
-            Box()->MouseMove({}, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
-        Box()->MouseUp(b, {}, x1, y1);
+        test::DragOnto(*Box(), b, from, fx, fy, to, tx, ty);
     }
-    void LeftMoveBy(const TGraphicControl *c, int dx, int dy)
-    {
-        const int x = c->Left() + 5, y = c->Top() + 5;
-        Box()->MouseDown(TMouseButton::mbLeft, {}, x, y);
-        Box()->MouseMove({}, x + dx, y + dy);
-        Box()->MouseUp(TMouseButton::mbLeft, {}, x + dx, y + dy);
-    }
-    void Click(const TGraphicControl *c, int x, int y)
-    {
-        Press(TMouseButton::mbLeft, c, x, y);
-        Box()->MouseUp(TMouseButton::mbLeft, {}, c->Left() + x, c->Top() + y);
-    }
+    void LeftMoveBy(const TGraphicControl *c, int dx, int dy) { test::LeftMoveBy(*Box(), c, dx, dy); }
+    void Click(const TGraphicControl *c, int x, int y) { test::ClickAt(*Box(), c, x, y); }
 
     // The same with a finger (id 1 unless told), on virtual time.
     void Tap(const TGraphicControl *c, int x, int y)
