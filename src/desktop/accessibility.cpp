@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace kalorix::qt {
@@ -24,6 +25,28 @@ namespace kalorix::qt {
 namespace {
 
 class WorkbenchAccessible;
+
+// The views whose accessible was asked for.
+std::map<const WorkbenchView *, WorkbenchAccessible *> &Made()
+{
+    static std::map<const WorkbenchView *, WorkbenchAccessible *> made;
+    return made;
+}
+
+std::function<void(QAccessibleEvent *)> &Recorder()
+{
+    static std::function<void(QAccessibleEvent *)> record;
+    return record;
+}
+
+// To the screen reader's bridge, or to a test.
+void Send(QAccessibleEvent *e)
+{
+    if (Recorder())
+        Recorder()(e);
+    else
+        QAccessible::updateAccessibility(e);
+}
 
 QString Q(const std::string &s)
 {
@@ -98,9 +121,11 @@ public:
     {
         FStatus = new StatusAccessible(this);
         QAccessible::registerAccessibleInterface(FStatus);
+        Made()[view] = this;
     }
     ~WorkbenchAccessible() override
     {
+        Made().erase(View());
         for (auto &[item, iface] : FItems)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(FStatus));
@@ -145,7 +170,7 @@ public:
             if (name != iface->FToldName && !(clock && clock->FRunning)) {
                 iface->FToldName = name;
                 QAccessibleEvent e(iface, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&e);
+                Send(&e);
             }
             ++it;
         }
@@ -161,16 +186,16 @@ public:
     {
         FStatus->FText = text;
         QAccessibleEvent named(FStatus, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
+        Send(&named);
         TGraphicControl *focused = Box() ? Box()->Keyboard().Focused() : nullptr;
         FSaidTo = focused;
         if (focused && View()->hasFocus()) {
             QAccessibleEvent described(For(focused), QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&described);
+            Send(&described);
         }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QAccessibleAnnouncementEvent announced(View(), text);
-        QAccessible::updateAccessibility(&announced);
+        Send(&announced);
 #endif
     }
 
@@ -302,14 +327,23 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
     return nullptr;
 }
 
+// The view's accessible where a screen reader listens or one asked for it
+// already; none is built for nobody.
 WorkbenchAccessible *BenchOf(WorkbenchView *view)
 {
+    if (auto it = Made().find(view); it != Made().end())
+        return it->second;
     if (!QAccessible::isActive())
-        return nullptr; // no screen reader listens: nothing is built for one
+        return nullptr;
     return dynamic_cast<WorkbenchAccessible *>(QAccessible::queryAccessibleInterface(view));
 }
 
 } // namespace
+
+void RecordAccessibilityEventsForTesting(std::function<void(QAccessibleEvent *)> record)
+{
+    Recorder() = std::move(record);
+}
 
 void InstallAccessibility()
 {
@@ -378,7 +412,7 @@ void BenchSpeaker::Tell()
         if (focused)
             iface = bench->For(const_cast<TGraphicControl *>(focused));
         QAccessibleEvent e(iface, QAccessible::Focus);
-        QAccessible::updateAccessibility(&e);
+        Send(&e);
     });
 }
 

@@ -10,9 +10,11 @@
 // item (a DescriptionChanged event, which a screen reader speaks for the
 // object it is on).
 
+#include <functional>
 #include <memory>
 #include <string>
 
+class QAccessibleEvent;
 class QObject;
 
 namespace kalorix {
@@ -26,6 +28,11 @@ class WorkbenchView;
 
 // Gives every workbench view its accessible; once is enough.
 void InstallAccessibility();
+
+// Test seam: the events go to `record` instead of the screen reader's bridge
+// (which takes none where no screen reader can be, as on Qt's offscreen
+// platform); an empty function sends them on again.
+void RecordAccessibilityEventsForTesting(std::function<void(QAccessibleEvent *)> record);
 
 // A window's announcer, heard through its workbench view.
 class BenchSpeaker final {
