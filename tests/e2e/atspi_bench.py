@@ -5,7 +5,7 @@
 The script listens for events first and writes SYNC-FOLDER/listening; then
 e2e_accessibility.sh starts the program (Qt asks the registry at its start
 which events are listened for, and sends only those) and writes the
-display's name into SYNC-FOLDER/started. This script
+display's name and the main window's X id into SYNC-FOLDER/started. This script
 makes a paper and a copper strip with the keys alone (xdotool), stands the
 strip in the paper's first slot by keys and reads the accessibility tree
 after each step: the tool strip's buttons, the workbench's items with their
@@ -55,6 +55,7 @@ TEXTS = {
 
 failures = []
 events = []
+main_window = 0  # the X window of the program's main window
 
 
 def check(what, got, expected):
@@ -62,6 +63,17 @@ def check(what, got, expected):
         failures.append(f"{what}: got {got!r}, expected {expected!r}")
     else:
         print(f"ok: {what}: {got!r}")
+
+
+def check_soon(what, get, expected, seconds=15):
+    """The check once the program has got to it: a busy machine hands the
+    keys over late, and the tree follows them."""
+    end = time.monotonic() + seconds
+    got = get()
+    while got != expected and time.monotonic() < end:
+        pump(0.1)
+        got = get()
+    check(what, got, expected)
 
 
 def pump(seconds):
@@ -85,7 +97,7 @@ def on_event(event):
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "80", *names], check=True)
-    pump(0.6)
+    pump(0.2)
 
 
 def app():
@@ -153,7 +165,10 @@ def main():
     else:
         sys.exit("FAIL: the program was not started within a minute")
     with open(started) as f:
-        os.environ["DISPLAY"] = f.read().strip()
+        display, window = f.read().split()
+    os.environ["DISPLAY"] = display
+    global main_window
+    main_window = int(window)
     a = app()
     window = find(a, pyatspi.ROLE_FILLER, t["app_title"]) or find(a, pyatspi.ROLE_FRAME, t["app_title"])
     check("the main window", len(window), 1)
@@ -164,51 +179,74 @@ def main():
     if not benches:
         return
     bench = benches[0]
-    check("the items at the start", items(bench), [(t["bin"], False)])
-    check("the workbench has the keyboard", "focused" in states(bench), True)
+    check_soon("the items at the start", lambda: items(bench), [(t["bin"], False)])
+    check_soon("the workbench has the keyboard", lambda: "focused" in states(bench), True)
+
+    apparatus = find(a, pyatspi.ROLE_PUSH_BUTTON, t["apparatus"])[0]
+
+    def menu_open():
+        # A window of the program's other than the main one is shown (the
+        # menu is not among the accessible's top-level windows).
+        tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+        for line in tree.splitlines():
+            if '("kalorix" "kalorix")' in line and int(line.split()[0], 16) != main_window:
+                info = subprocess.run(["xwininfo", "-id", line.split()[0]], capture_output=True, text=True).stdout
+                if "Map State: IsViewable" in info:
+                    return True
+        return False
+
+    def choose(downs):
+        """From the first item of the bench out to the apparatus button, the
+        menu opened by a key (it starts on its first command) and the
+        command that many below it. Each key waits for the last one's
+        effect: keys sent before the menu is up would go to the bench."""
+        keys("shift+Tab")
+        check_soon("the apparatus button focused", lambda: "focused" in states(apparatus), True)
+        keys("Return")
+        check_soon("the menu open", menu_open, True)
+        if downs:
+            keys(*["Down"] * downs)
+        keys("Return")
+        check_soon("the menu closed", menu_open, False)
 
     # Shift+Tab to the last item, the bin, and on out to the apparatus
-    # button; the menu opened by a key starts on its first command, the
-    # paper; the paper made takes the focus.
+    # button; the paper made takes the focus.
     keys("shift+Tab")
-    check("the bin focused", items(bench), [(t["bin"], True)])
-    check("its focus event", focus_events()[-1:], [("list item", t["bin"])])
-    keys("shift+Tab")
-    keys("Return")
-    keys("Return")
-    check("after the paper", items(bench), [(t["paper"], True), (t["bin"], False)])
+    check_soon("the bin focused", lambda: items(bench), [(t["bin"], True)])
+    check_soon("its focus event", lambda: focus_events()[-1:], [("list item", t["bin"])])
+    choose(0)
+    check_soon("after the paper", lambda: items(bench), [(t["paper"], True), (t["bin"], False)])
     # The paper is first in the reading order: Shift+Tab goes back out to
-    # the button; down the menu to the copper strip (the eighth
-    # command, the separator skipped), made at the same corner.
-    keys("shift+Tab")
-    keys("Return")
-    keys(*["Down"] * 7)
+    # the button; down the menu to the copper strip (the eighth command,
+    # the separator skipped), made at the same corner.
     events.clear()
-    keys("Return")
-    got = items(bench)
-    check("after the copper strip", sorted(got), sorted([(t["strip"], True), (t["paper"], False), (t["bin"], False)]))
-    check("the status after the strip was made", status(bench), t["made_strip"])
-    check("the focus event for the strip", focus_events()[-1:], [("list item", t["strip"])])
+    choose(7)
+    check_soon("after the copper strip", lambda: sorted(items(bench)),
+               sorted([(t["strip"], True), (t["paper"], False), (t["bin"], False)]))
+    check_soon("the status after the strip was made", lambda: status(bench), t["made_strip"])
+    check_soon("the focus event for the strip", lambda: focus_events()[-1:], [("list item", t["strip"])])
 
     keys("Menu")
-    check("the status after the pick-up", status(bench), t["picked_up"])
+    check_soon("the status after the pick-up", lambda: status(bench), t["picked_up"])
     events.clear()
     keys("Return")
-    got = dict(items(bench))
-    check("the strip in its slot", got.get(t["standing"]), True)
-    check("the paper with the strip", t["paper_with"] in got, True)
-    check("the status after the strip was stood", status(bench), t["docked"])
-    renamed = [name for (kind, _, role, name) in events
-               if kind == "object:property-change:accessible-name" and role == "list item"]
-    check("name events for the strip and the paper", sorted(set(renamed) & {t["standing"], t["paper_with"]}),
-          sorted([t["standing"], t["paper_with"]]))
+    check_soon("the strip in its slot", lambda: dict(items(bench)).get(t["standing"]), True)
+    check_soon("the paper with the strip", lambda: t["paper_with"] in dict(items(bench)), True)
+    check_soon("the status after the strip was stood", lambda: status(bench), t["docked"])
 
-    # Tab walks the items in reading order and each step is a focus event.
+    def renamed():
+        names = {name for (kind, _, role, name) in events
+                 if kind == "object:property-change:accessible-name" and role == "list item"}
+        return sorted(names & {t["standing"], t["paper_with"]})
+
+    check_soon("name events for the strip and the paper", renamed, sorted([t["standing"], t["paper_with"]]))
+
+    # Tab walks the items in reading order and each step is a focus event:
+    # from the strip, standing 4 above the paper, to the paper.
     events.clear()
     keys("Tab")
-    focused = [name for (name, f) in items(bench) if f]
-    check("one item focused after Tab", len(focused), 1)
-    check("its focus event", focus_events()[-1:], [("list item", focused[0] if focused else None)])
+    check_soon("the paper focused after Tab", lambda: [name for (name, f) in items(bench) if f], [t["paper_with"]])
+    check_soon("its focus event", lambda: focus_events()[-1:], [("list item", t["paper_with"])])
 
     if failures:
         print("\n".join("FAIL: " + f for f in failures), file=sys.stderr)

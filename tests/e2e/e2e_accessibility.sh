@@ -34,5 +34,5 @@ for _ in $(seq 300); do
 done
 [ -e "$sync/listening" ] || e2e_fail "the AT-SPI reader did not listen within 30 s"
 e2e_start "${1:-}"
-echo "$DISPLAY" >"$sync/started.tmp" && mv "$sync/started.tmp" "$sync/started"
+echo "$DISPLAY $WID" >"$sync/started.tmp" && mv "$sync/started.tmp" "$sync/started"
 wait "$reader" || e2e_fail "the accessibility tree is not as it should be"
