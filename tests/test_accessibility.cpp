@@ -149,7 +149,7 @@ void TestAccessibility::experimentByKeys()
     BenchFixture::Settle();
     QTEST(Children(f), "made");
     // The rod made has the focus: the bench's focused child, and the last
-    // focus event is its own, after the bench's.
+    // focus event is its own.
     QAccessibleInterface *focused = Bench(f)->focusChild();
     QVERIFY(focused);
     QCOMPARE(focused->text(QAccessible::Name), Bench(f)->child(0)->text(QAccessible::Name));

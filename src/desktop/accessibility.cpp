@@ -12,7 +12,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QScrollBar>
 #include <QObject>
 #include <QTimer>
 #include <QWindow>
