@@ -116,7 +116,7 @@ private:
 // status.
 class WorkbenchAccessible final : public QAccessibleWidget {
 public:
-    explicit WorkbenchAccessible(WorkbenchView *view) : QAccessibleWidget(view, QAccessible::List)
+    explicit WorkbenchAccessible(WorkbenchView *view) : QAccessibleWidget(view, QAccessible::List), FView(view)
     {
         FStatus = new StatusAccessible(this);
         QAccessible::registerAccessibleInterface(FStatus);
@@ -124,13 +124,13 @@ public:
     }
     ~WorkbenchAccessible() override
     {
-        Made().erase(View());
+        Made().erase(FView); // the view is being destroyed: not asked for anything
         for (auto &[item, iface] : FItems)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(FStatus));
     }
 
-    WorkbenchView *View() const { return static_cast<WorkbenchView *>(widget()); }
+    WorkbenchView *View() const { return FView; }
     TScrollBox *Box() const { return View()->Box(); }
     bool Holds(const TGraphicControl *item) const
     {
@@ -246,6 +246,7 @@ public:
     }
 
 private:
+    WorkbenchView *FView;
     std::map<TGraphicControl *, ItemAccessible *> FItems;
     StatusAccessible *FStatus;
     const TGraphicControl *FSaidTo = nullptr;
