@@ -2,6 +2,8 @@
 
 #include "app/kalorixform.h"
 #include "json.h"
+#include "platform/control.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 
 #include <emscripten.h>
@@ -19,6 +21,8 @@ EM_JS(void, kalorix_js_blit, (const void *rgba, int w, int h, int x, int y), {
 });
 EM_JS(void, kalorix_js_bench_cursor, (int c), { Kalorix.setBenchCursor(c); });
 EM_JS(void, kalorix_js_bench_reset, (), { Kalorix.benchReset(); });
+EM_JS(void, kalorix_js_bench_focus, (const char *text), { Kalorix.benchFocus(UTF8ToString(text)); });
+EM_JS(void, kalorix_js_announce, (const char *text), { Kalorix.announce(UTF8ToString(text)); });
 
 namespace kalorix::web {
 
@@ -32,15 +36,20 @@ WebWorkbench::~WebWorkbench()
 
 void WebWorkbench::SetBox(TScrollBox *box)
 {
-    if (FBox)
+    if (FBox) {
         FBox->SetView(nullptr);
+        FBox->Keyboard().OnNotice = nullptr;
+    }
     FBox = box;
     FDirty.clear();
     kalorix_js_bench_reset(); // scrolled home, default cursor, nothing shown
     if (FBox) {
         FBox->SetView(this);
+        FBox->Keyboard().OnNotice = [this](TKeyNotice) { Notice(); };
+        FBox->Keyboard().SetActive(FActive);
         SyncViewport();
     }
+    Notice();
     Invalidate(Bounds(FScrollX, FScrollY, FWidth, FHeight));
 }
 
@@ -104,6 +113,21 @@ void WebWorkbench::Scrolled(int x, int y, int width, int height)
     FDirty.clear();
     Blit(Bounds(x, y, width, height));
     SyncViewport();
+}
+
+void WebWorkbench::SetActive(bool on)
+{
+    FActive = on;
+    if (FBox)
+        FBox->Keyboard().SetActive(on);
+}
+
+void WebWorkbench::Notice()
+{
+    const TKeyboardInput *keys = FBox ? &FBox->Keyboard() : nullptr;
+    const TGraphicControl *focused = keys ? keys->Focused() : nullptr;
+    const std::string text = focused ? focused->Hint() : std::string();
+    kalorix_js_bench_focus(text.c_str());
 }
 
 void WebWorkbench::Frame()

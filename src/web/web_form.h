@@ -34,12 +34,17 @@ public:
     void Scrolled(int x, int y, int width, int height);
     // One animation frame: copies what changed onto the canvas.
     void Frame();
+    // Whether the bench's element has the page's keyboard focus; a new
+    // workbench (the broom's) takes it over.
+    void SetActive(bool on);
 
 private:
     void SyncViewport();
     void Blit(const TRect &area);
+    void Notice();
 
     TScrollBox *FBox = nullptr;
+    bool FActive = false;
     int FScrollX = 0, FScrollY = 0, FWidth = 0, FHeight = 0;
     std::vector<TRect> FDirty;
     bool FFrameAsked = false;
