@@ -68,8 +68,9 @@ async function make(w, command) {
 // An item by its id (its place in the bench's list).
 const item = (s, id) => s.items.find((i) => i.id === id);
 
-// WebKit's driver has no code for the Menu key: Shift+F10 there.
-const MENU_KEY = BROWSER === 'webkit' ? 'Shift+F10' : 'ContextMenu';
+// Only Chromium's driver has the Menu key (WebDriver has no code for it):
+// Shift+F10 elsewhere.
+const MENU_KEY = BROWSER === 'chromium' ? 'ContextMenu' : 'Shift+F10';
 
 test('Tab goes through the page\'s controls and into the bench and out of it', async (t) => {
   const w = await open();
@@ -85,11 +86,12 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   let s = await w.state();
   const bin = s.items.find((i) => i.kind === 'bin');
   assert.equal(s.focus, bin.id);
-  // Past the last item Tab is the browser's again: the bench keeps no key.
+  // Before the first item Shift+Tab is the browser's again, back to the
+  // page's controls; Tab comes back to the first item.
+  await key(w, 'Shift+Tab');
+  assert.equal(await focused(w), 'lang:en', 'Shift+Tab before the first item stays in the bench');
   await key(w, 'Tab');
-  assert.notEqual(await focused(w), 'bench', 'Tab past the last item stays in the bench');
-  // Shift+Tab back into it: its last item.
-  await tabUntil(w, (st, f) => f === 'bench', { back: true });
+  assert.equal(await focused(w), 'bench');
   s = await w.state();
   assert.equal(s.focus, bin.id);
   // The browser's own keys are not taken: Ctrl+Tab and Alt+ArrowLeft reach the
@@ -125,6 +127,10 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   assert.equal(await w.page.locator('.menu').count(), 1);
   await key(w, 'Escape');
   assert.equal(await focused(w), 'SubstancesSB');
+  // Past the last item Tab is the browser's again: the bench keeps no key.
+  await tabUntil(w, (st, f) => f === 'bench');
+  await key(w, 'Tab');
+  assert.notEqual(await focused(w), 'bench', 'Tab past the last item stays in the bench');
   assert.equal(await w.check(), '');
   assert.deepEqual(w.errors, []);
 });
@@ -200,7 +206,8 @@ test('the whole experiment by keyboard alone', async (t) => {
   assert.ok(item(s, clock.id).elapsed >= 3000, 'the stopwatch did not run');
 
   // --- the paper into the bin: the only place that takes it
-  await tabUntil(w, (st, f) => f === 'bench' && st.focus === paper.id, { back: true });
+  // (Forward: WebKit's Tab does not come back round from the browser's own controls.)
+  await tabUntil(w, (st, f) => f === 'bench' && st.focus === paper.id);
   await key(w, MENU_KEY);
   s = await w.state();
   const bin = s.items.find((i) => i.kind === 'bin');
@@ -240,5 +247,61 @@ test('Escape puts an item held up by keys back, and a press of the mouse hides t
   s = await w.state();
   assert.deepEqual([item(s, rod.id).left, item(s, rod.id).top], [2, 1]);
   assert.equal(await w.check(), '');
+  assert.deepEqual(w.errors, []);
+});
+
+// The accessibility tree as Chromium gives it to a screen reader: each node's
+// role, name and description, and the text of the live region.
+async function axTree(session) {
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const text = (n) => (n.role?.value === 'StaticText' ? n.name?.value || '' : (n.childIds || []).map((c) => (byId.has(c) ? text(byId.get(c)) : '')).join(''));
+  const value = (n, what) => n[what]?.value ?? '';
+  const live = nodes.find((n) => (n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite') && value(n, 'role') === 'status' && !(n.ignored));
+  return {
+    find: (role, name) => nodes.filter((n) => !n.ignored && value(n, 'role') === role && (name === undefined || value(n, 'name') === name)),
+    description: (n) => value(n, 'description'),
+    said: live ? text(live) : null,
+  };
+}
+
+test('in Chromium: the names, the bench\'s description and what the live region says', { skip: BROWSER !== 'chromium' && 'the DevTools protocol is Chromium\'s' }, async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  const session = await w.page.context().newCDPSession();
+  await session.send('Accessibility.enable');
+  let tree = await axTree(session);
+  for (const name of ['Καθάρισμα εργαστηρίου', 'Υλικά εργαστηρίου'])
+    assert.equal(tree.find('button', name).length, 1, `no button named ${name}`);
+  assert.equal(tree.find('link', 'EN, English').length, 1);
+  assert.equal(tree.find('navigation', 'Γλώσσα').length, 1);
+  const [bench] = tree.find('application', 'Πάγκος εργασίας');
+  assert.ok(bench, 'no bench in the tree');
+  assert.match(tree.description(bench), /Shift\+F10/, 'the bench does not tell its keys');
+
+  // The menu by keys: the menu and its items named by their captions.
+  await make(w, 'CMPaper');
+  await sleep(200); // the live region is filled a moment after it is emptied
+  tree = await axTree(session);
+  assert.match(tree.description(tree.find('application', 'Πάγκος εργασίας')[0]), /^Θερμοσκοπικό χαρτί/, 'the bench\'s description is not the paper\'s');
+  assert.match(tree.said, /Θερμοσκοπικό χαρτί/, 'the paper made is not read out');
+  await tabUntil(w, (s, f) => f === 'SubstancesSB', { back: true });
+  await key(w, 'Enter');
+  tree = await axTree(session);
+  const [menu] = tree.find('menu');
+  assert.ok(menu, 'no menu in the tree');
+  assert.deepEqual(tree.find('menuitem').map((n) => n.name.value).slice(0, 4), ['Θερμοσκοπικό χαρτί', 'Λύχνος', 'Χρονόμετρο', 'Χάρακας']);
+  await key(w, 'Escape');
+
+  // Tab through the bench: each item's description read out as it takes the focus.
+  await tabUntil(w, (s, f) => f === 'bench');
+  const said = [];
+  for (let i = 0; i < 2; ++i) {
+    await sleep(200);
+    said.push((await axTree(session)).said);
+    await key(w, 'Tab');
+  }
+  assert.ok(said.some((s) => /Θερμοσκοπικό χαρτί/.test(s)), `the paper was not read out: ${JSON.stringify(said)}`);
+  assert.ok(said.some((s) => /Κάδος/.test(s)), `the bin was not read out: ${JSON.stringify(said)}`);
   assert.deepEqual(w.errors, []);
 });
