@@ -21,7 +21,7 @@ EM_JS(void, kalorix_js_blit, (const void *rgba, int w, int h, int x, int y), {
 });
 EM_JS(void, kalorix_js_bench_cursor, (int c), { Kalorix.setBenchCursor(c); });
 EM_JS(void, kalorix_js_bench_reset, (), { Kalorix.benchReset(); });
-EM_JS(void, kalorix_js_bench_focus, (const char *text), { Kalorix.benchFocus(UTF8ToString(text)); });
+EM_JS(void, kalorix_js_bench_focus, (const char *text, int say), { Kalorix.benchFocus(UTF8ToString(text), say !== 0); });
 EM_JS(void, kalorix_js_announce, (const char *text), { Kalorix.announce(UTF8ToString(text)); });
 
 namespace kalorix::web {
@@ -45,11 +45,11 @@ void WebWorkbench::SetBox(TScrollBox *box)
     kalorix_js_bench_reset(); // scrolled home, default cursor, nothing shown
     if (FBox) {
         FBox->SetView(this);
-        FBox->Keyboard().OnNotice = [this](TKeyNotice) { Notice(); };
+        FBox->Keyboard().OnNotice = [this](TKeyNotice n) { Notice(n == TKeyNotice::Focus); };
         FBox->Keyboard().SetActive(FActive);
         SyncViewport();
     }
-    Notice();
+    Notice(true);
     Invalidate(Bounds(FScrollX, FScrollY, FWidth, FHeight));
 }
 
@@ -122,12 +122,12 @@ void WebWorkbench::SetActive(bool on)
         FBox->Keyboard().SetActive(on);
 }
 
-void WebWorkbench::Notice()
+void WebWorkbench::Notice(bool focusMoved)
 {
     const TKeyboardInput *keys = FBox ? &FBox->Keyboard() : nullptr;
     const TGraphicControl *focused = keys ? keys->Focused() : nullptr;
     const std::string text = focused ? focused->Hint() : std::string();
-    kalorix_js_bench_focus(text.c_str());
+    kalorix_js_bench_focus(text.c_str(), focusMoved ? 1 : 0);
 }
 
 void WebWorkbench::Frame()

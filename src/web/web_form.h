@@ -41,7 +41,7 @@ public:
 private:
     void SyncViewport();
     void Blit(const TRect &area);
-    void Notice();
+    void Notice(bool focusMoved);
 
     TScrollBox *FBox = nullptr;
     bool FActive = false;

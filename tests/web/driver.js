@@ -122,7 +122,7 @@ class Page {
         const key = keys.pop();
         for (const m of keys)
           await p.keyboard.down(m);
-        await p.keyboard.press(key);
+        await p.keyboard.press(key === 'Space' ? ' ' : key); // (BiDi knows no 'Space')
         for (const m of keys.reverse())
           await p.keyboard.up(m);
       },

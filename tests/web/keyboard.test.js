@@ -284,7 +284,6 @@ test('in Chromium: the names, the bench\'s description and what the live region 
   await sleep(200); // the live region is filled a moment after it is emptied
   tree = await axTree(session);
   assert.match(tree.description(tree.find('application', 'Πάγκος εργασίας')[0]), /^Θερμοσκοπικό χαρτί/, 'the bench\'s description is not the paper\'s');
-  assert.match(tree.said, /Θερμοσκοπικό χαρτί/, 'the paper made is not read out');
   await tabUntil(w, (s, f) => f === 'SubstancesSB', { back: true });
   await key(w, 'Enter');
   tree = await axTree(session);

@@ -38,23 +38,27 @@
   if (hasLang())
     KalorixLang.onChange(name);
 
-  // The focused item as the program describes it ("" for the bench itself);
-  // read out when it changes while the bench has the focus, as a screen
-  // reader does not read a changed description of the same element.
-  K.benchFocus = (text) => {
-    if (text === focused.textContent)
-      return;
+  // The focused item as the program describes it ("" for the bench itself),
+  // read anew whenever it changes; `say` when the focus went to it, which is
+  // read out while the bench has the focus, as a screen reader does not
+  // read a changed description of the element it is on.
+  K.benchFocus = (text, say) => {
     focused.textContent = text;
-    if (text && document.activeElement === $('scroller'))
+    if (say && text && document.activeElement === $('scroller'))
       K.announce(text);
   };
 
-  // The same words twice in a row are still read: the region is emptied
-  // first and filled a moment later.
-  let pending = 0;
+  // What is said in one event goes out as one text, a moment later, into a
+  // region emptied first: the same words twice in a row are read twice.
+  let pending = [];
   K.announce = (text) => {
-    clearTimeout(pending);
-    said.textContent = '';
-    pending = setTimeout(() => { said.textContent = text; }, 50);
+    if (!pending.length) {
+      said.textContent = '';
+      setTimeout(() => {
+        said.textContent = pending.join(' ');
+        pending = [];
+      }, 50);
+    }
+    pending.push(text);
   };
 })();
