@@ -37,19 +37,6 @@ const char *const WatchStates[] = {"ready", "running", "stopped"};
 
 // ---- texts --------------------------------------------------------------
 
-// A translated text with %1, %2 ... filled in.
-std::string Say(const char *text, std::initializer_list<std::string> args = {})
-{
-    std::string out = Tr(text);
-    int n = 1;
-    for (const std::string &arg : args) {
-        const std::string mark = "%" + std::to_string(n++);
-        if (const auto at = out.find(mark); at != std::string::npos)
-            out.replace(at, mark.size(), arg);
-    }
-    return out;
-}
-
 std::string Num(std::int64_t n)
 {
     return std::to_string(n);

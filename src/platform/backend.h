@@ -8,6 +8,7 @@
 #include "types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,5 +85,11 @@ public:
 
 // Paints what is due and tells the views; what a scope does when it ends.
 void Flush();
+
+// Told each time the outermost scope has ended, after the views, so that a
+// listener (a screen reader's announcements) sees the bench as the event
+// left it, whatever the event was. Returns the id to remove it with.
+int AddScopeListener(std::function<void()> listener);
+void RemoveScopeListener(int id);
 
 } // namespace kalorix

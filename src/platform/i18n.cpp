@@ -80,6 +80,18 @@ std::vector<std::string> Languages()
     return codes;
 }
 
+std::string Say(const char *text, std::initializer_list<std::string> args)
+{
+    std::string out = Tr(text);
+    int n = 1;
+    for (const std::string &arg : args) {
+        const std::string mark = "%" + std::to_string(n++);
+        if (const auto at = out.find(mark); at != std::string::npos)
+            out.replace(at, mark.size(), arg);
+    }
+    return out;
+}
+
 std::string LanguageName(const std::string &code)
 {
     const std::string was = Language();

@@ -4,6 +4,7 @@
 // them); each further language is a gettext catalogue, po/LANG.po, compiled
 // into the program at build time. A text a catalogue lacks stays as written.
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ const char *Tr(const char *text);
 // The same for a text with a context (gettext's msgctxt), for a word that
 // must be translated apart from the same word elsewhere.
 const char *Tr(const char *context, const char *text);
+
+// The text in the current language with %1, %2 ... filled in, in order;
+// a translation may put them in another order.
+std::string Say(const char *text, std::initializer_list<std::string> args = {});
 
 // "el" and the code of every catalogue the program carries ("en", "pt_BR").
 std::vector<std::string> Languages();

@@ -18,10 +18,27 @@ std::vector<TScrollBox *> &Registry()
     return boxes;
 }
 
+unsigned NextSerial()
+{
+    static unsigned last = 0;
+    return ++last;
+}
+
 int &ScopeDepth()
 {
     static int depth = 0;
     return depth;
+}
+
+struct ScopeListener {
+    int Id;
+    std::function<void()> Call;
+};
+
+std::vector<ScopeListener> &ScopeListeners()
+{
+    static std::vector<ScopeListener> listeners;
+    return listeners;
 }
 
 int ButtonBit(TMouseButton b)
@@ -45,8 +62,40 @@ TEventScope::TEventScope()
 
 TEventScope::~TEventScope()
 {
-    if (--ScopeDepth() == 0)
-        Flush();
+    if (--ScopeDepth() != 0)
+        return;
+    Flush();
+    // A listener's own scope (it may ask the bench) tells no one again.
+    static bool telling = false;
+    if (telling)
+        return;
+    telling = true;
+    // By id: a listener may remove itself or another one meanwhile.
+    std::vector<int> ids;
+    for (const ScopeListener &l : ScopeListeners())
+        ids.push_back(l.Id);
+    for (int id : ids) {
+        auto &all = ScopeListeners();
+        auto it = std::find_if(all.begin(), all.end(), [id](const ScopeListener &l) { return l.Id == id; });
+        if (it != all.end()) {
+            const auto call = it->Call; // a copy: the list may change under it
+            call();
+        }
+    }
+    telling = false;
+}
+
+int AddScopeListener(std::function<void()> listener)
+{
+    static int next = 0;
+    ScopeListeners().push_back({++next, std::move(listener)});
+    return next;
+}
+
+void RemoveScopeListener(int id)
+{
+    auto &all = ScopeListeners();
+    all.erase(std::remove_if(all.begin(), all.end(), [id](const ScopeListener &l) { return l.Id == id; }), all.end());
 }
 
 void Flush()
@@ -62,7 +111,7 @@ const std::vector<TScrollBox *> &TScrollBox::All()
     return Registry();
 }
 
-TScrollBox::TScrollBox() : FKeys(std::make_unique<TKeyboardInput>(*this))
+TScrollBox::TScrollBox() : FSerial(NextSerial()), FKeys(std::make_unique<TKeyboardInput>(*this))
 {
     Registry().push_back(this);
 }

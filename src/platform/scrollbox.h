@@ -29,6 +29,9 @@ public:
     TScrollBox(const TScrollBox &) = delete;
     TScrollBox &operator=(const TScrollBox &) = delete;
 
+    // Tells workbenches apart: a new one may lie where an old one was.
+    unsigned Serial() const { return FSerial; }
+
     // Owned items, in the order they were created.
     const std::vector<TGraphicControl *> &Components() const { return FComponents; }
     // Shown items, bottom first.
@@ -104,6 +107,7 @@ private:
     // A finger drives: the mouse's own input is not heard meanwhile.
     bool TouchDriving() const;
 
+    unsigned FSerial;
     std::vector<TGraphicControl *> FComponents;
     std::vector<TGraphicControl *> FZOrder;
     TWorkbenchView *FView = nullptr;
