@@ -1,6 +1,7 @@
 #include "web_form.h"
 
 #include "app/kalorixform.h"
+#include "app/accessible.h"
 #include "json.h"
 #include "platform/control.h"
 #include "platform/keyboard.h"
@@ -38,18 +39,15 @@ void WebWorkbench::SetBox(TScrollBox *box)
 {
     if (FBox) {
         FBox->SetView(nullptr);
-        FBox->Keyboard().OnNotice = nullptr;
     }
     FBox = box;
     FDirty.clear();
     kalorix_js_bench_reset(); // scrolled home, default cursor, nothing shown
     if (FBox) {
         FBox->SetView(this);
-        FBox->Keyboard().OnNotice = [this](TKeyNotice n) { Notice(n == TKeyNotice::Focus); };
         FBox->Keyboard().SetActive(FActive);
         SyncViewport();
     }
-    Notice(true);
     Invalidate(Bounds(FScrollX, FScrollY, FWidth, FHeight));
 }
 
@@ -122,14 +120,6 @@ void WebWorkbench::SetActive(bool on)
         FBox->Keyboard().SetActive(on);
 }
 
-void WebWorkbench::Notice(bool focusMoved)
-{
-    const TKeyboardInput *keys = FBox ? &FBox->Keyboard() : nullptr;
-    const TGraphicControl *focused = keys ? keys->Focused() : nullptr;
-    const std::string text = focused ? focused->Hint() : std::string();
-    kalorix_js_bench_focus(text.c_str(), focusMoved ? 1 : 0);
-}
-
 void WebWorkbench::Frame()
 {
     FFrameAsked = false;
@@ -176,10 +166,24 @@ void WebWorkbench::Blit(const TRect &area)
 
 // ---- the window ------------------------------------------------------------
 
-WebForm::WebForm(TKalorixForm &form) : FForm(form)
+WebForm::WebForm(TKalorixForm &form) : FForm(form), FAnnouncer(form)
 {
+    // What a screen reader hears: the changes said politely, the focused
+    // item as the bench's description (kept up with its state).
+    FAnnouncer.OnAnnounce = [this](const std::string &text) {
+        kalorix_js_announce(text.c_str());
+        DescribeFocus(false);
+    };
+    FAnnouncer.OnFocus = [this](const TGraphicControl *) { DescribeFocus(true); };
     Describe();
     form.Loaded(this);
+}
+
+void WebForm::DescribeFocus(bool say)
+{
+    const TScrollBox *box = FWorkbench.Box();
+    const TGraphicControl *focused = box ? const_cast<TScrollBox *>(box)->Keyboard().Focused() : nullptr;
+    kalorix_js_bench_focus(focused ? kalorix::Describe(focused).c_str() : "", say ? 1 : 0);
 }
 
 void WebForm::Describe()
@@ -206,6 +210,7 @@ void WebForm::Describe()
     }
     json += "]},\"menu\":" + DescribeMenu(form.Substancespopup) + "}";
     kalorix_js_build_form(json.c_str());
+    DescribeFocus(false); // in the language now chosen
 }
 
 WebForm::~WebForm()

@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/image.h"
+#include "app/announcer.h"
 
 #include <functional>
 #include <string>
@@ -41,7 +42,6 @@ public:
 private:
     void SyncViewport();
     void Blit(const TRect &area);
-    void Notice(bool focusMoved);
 
     TScrollBox *FBox = nullptr;
     bool FActive = false;
@@ -63,6 +63,9 @@ public:
     // Hands the page the window's description anew: the strip, its hints
     // and the menu, as the form has them now (after a change of language).
     void Describe();
+    // The focused item's description anew (its state, the language),
+    // read out when the focus went to it.
+    void DescribeFocus(bool say);
 
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
@@ -75,6 +78,7 @@ private:
     TKalorixForm &FForm;
     WebWorkbench FWorkbench;
     std::vector<std::function<void()>> FCommands;
+    TBenchAnnouncer FAnnouncer;
 };
 
 } // namespace kalorix::web

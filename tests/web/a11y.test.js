@@ -75,7 +75,7 @@ for (const lang of ['el', 'en']) {
       const s = document.getElementById('scroller');
       return [s.getAttribute('role'), s.getAttribute('aria-label'), s.tabIndex];
     });
-    assert.deepEqual(bench, ['application', lang === 'el' ? 'Πάγκος εργασίας' : 'Workbench', 0]);
+    assert.deepEqual(bench, ['application', lang === 'el' ? 'Πάγκος εργαστηρίου' : 'Workbench', 0]);
     for (const [state, violations] of Object.entries(found))
       t.diagnostic(`${state}: ${violations.length ? violations.join('; ') : 'none'}`);
     assert.deepEqual(found, { start: [], menu: [], submenu: [], items: [], held: [] });

@@ -76,10 +76,18 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   const w = await open();
   t.after(() => w.close());
   // The zoom's buttons are both off at this size (1x is the least and the most).
+  const before = await w.shot('keys-none');
   const order = [];
   for (let i = 0; i < 5; ++i) {
     await key(w, 'Tab');
     order.push(await focused(w));
+    if (i === 0) {
+      // The broom (the strip's 34 x 34 button at (1, 1)) framed in black,
+      // which stands out 17:1 against the strip's grey.
+      const framed = await w.shot('keys-broom-focused');
+      const black = (p) => p.count(1, 1, 34, 34, [0, 0, 0]);
+      assert.ok(black(framed) - black(before) >= 100, `no frame on the focused broom (${black(before)} -> ${black(framed)} black pixels)`);
+    }
   }
   assert.deepEqual(order, ['CleanSB', 'SubstancesSB', 'lang:el', 'lang:en', 'bench']);
   // Into the bench by Tab: its first item (the bin, alone) has the focus and its mark.
@@ -275,32 +283,41 @@ test('in Chromium: the names, the bench\'s description and what the live region 
     assert.equal(tree.find('button', name).length, 1, `no button named ${name}`);
   assert.equal(tree.find('link', 'EN, English').length, 1);
   assert.equal(tree.find('navigation', 'Γλώσσα').length, 1);
-  const [bench] = tree.find('application', 'Πάγκος εργασίας');
-  assert.ok(bench, 'no bench in the tree');
-  assert.match(tree.description(bench), /Shift\+F10/, 'the bench does not tell its keys');
+  const bench = () => tree.find('application', 'Πάγκος εργαστηρίου')[0];
+  assert.ok(bench(), 'no bench in the tree');
+  assert.match(tree.description(bench()), /Shift\+F10/, 'the bench does not tell its keys');
+  // What the live region says after a key (filled 50 ms after it is
+  // emptied; what is said within those 50 ms goes out with it, so the key
+  // waits for what was said before).
+  const after = async (combo) => {
+    await sleep(150);
+    await key(w, combo);
+    await sleep(150);
+    tree = await axTree(session);
+    return tree.said;
+  };
 
   // The menu by keys: the menu and its items named by their captions.
-  await make(w, 'CMPaper');
-  await sleep(200); // the live region is filled a moment after it is emptied
-  tree = await axTree(session);
-  assert.match(tree.description(tree.find('application', 'Πάγκος εργασίας')[0]), /^Θερμοσκοπικό χαρτί/, 'the bench\'s description is not the paper\'s');
-  await tabUntil(w, (s, f) => f === 'SubstancesSB', { back: true });
+  await tabUntil(w, (s, f) => f === 'SubstancesSB');
   await key(w, 'Enter');
   tree = await axTree(session);
-  const [menu] = tree.find('menu');
-  assert.ok(menu, 'no menu in the tree');
+  assert.equal(tree.find('menu').length, 1, 'no menu in the tree');
   assert.deepEqual(tree.find('menuitem').map((n) => n.name.value).slice(0, 4), ['Θερμοσκοπικό χαρτί', 'Λύχνος', 'Χρονόμετρο', 'Χάρακας']);
-  await key(w, 'Escape');
-
-  // Tab through the bench: each item's description read out as it takes the focus.
-  await tabUntil(w, (s, f) => f === 'bench');
-  const said = [];
-  for (let i = 0; i < 2; ++i) {
-    await sleep(200);
-    said.push((await axTree(session)).said);
-    await key(w, 'Tab');
-  }
-  assert.ok(said.some((s) => /Θερμοσκοπικό χαρτί/.test(s)), `the paper was not read out: ${JSON.stringify(said)}`);
-  assert.ok(said.some((s) => /Κάδος/.test(s)), `the bin was not read out: ${JSON.stringify(said)}`);
+  // (The bench then takes the focus, and a screen reader reads its name and description itself.)
+  assert.equal(await after('Enter'), 'Προστέθηκε στον πάγκο: Θερμοσκοπικό χαρτί.');
+  assert.equal(tree.description(bench()).split(' Tab:')[0], 'Θερμοσκοπικό χαρτί, χωρίς ράβδους');
+  // Moved off the rod's place of creation, a glass rod made, picked up, docked.
+  await key(w, 'Shift+ArrowRight');
+  await key(w, 'Shift+ArrowDown');
+  await make(w, 'CMGlass');
+  assert.equal(await after('Shift+F10'), 'Σηκώθηκε: Γυάλινη ράβδος. Θέση: σχισμή 1 του χαρτιού.');
+  assert.equal(await after('Tab'), 'Θέση: σχισμή 2 του χαρτιού.');
+  assert.equal(await after('Enter'), 'Γυάλινη ράβδος: μπήκε στη σχισμή 2 του χαρτιού.');
+  assert.equal(tree.description(bench()).split(' Tab:')[0], 'Γυάλινη ράβδος, στη σχισμή 2 του χαρτιού');
+  // Tab to the paper: its description, read out as it takes the focus.
+  assert.equal(await after('Tab'), 'Θερμοσκοπικό χαρτί, σχισμή 2: Γυάλινη ράβδος');
+  // Put back with Escape, said so.
+  await key(w, 'Shift+F10');
+  assert.equal(await after('Escape'), 'Μπήκε πίσω: Θερμοσκοπικό χαρτί.');
   assert.deepEqual(w.errors, []);
 });
