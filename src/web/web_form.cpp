@@ -37,9 +37,8 @@ WebWorkbench::~WebWorkbench()
 
 void WebWorkbench::SetBox(TScrollBox *box)
 {
-    if (FBox) {
+    if (FBox)
         FBox->SetView(nullptr);
-    }
     FBox = box;
     FDirty.clear();
     kalorix_js_bench_reset(); // scrolled home, default cursor, nothing shown
@@ -181,8 +180,8 @@ WebForm::WebForm(TKalorixForm &form) : FForm(form), FAnnouncer(form)
 
 void WebForm::DescribeFocus(bool say)
 {
-    const TScrollBox *box = FWorkbench.Box();
-    const TGraphicControl *focused = box ? const_cast<TScrollBox *>(box)->Keyboard().Focused() : nullptr;
+    TScrollBox *box = FWorkbench.Box();
+    const TGraphicControl *focused = box ? box->Keyboard().Focused() : nullptr;
     kalorix_js_bench_focus(focused ? kalorix::Describe(focused).c_str() : "", say ? 1 : 0);
 }
 
