@@ -34,6 +34,9 @@ desktop=(
   libpulse-dev libsndfile1-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool imagemagick x11-utils python3
+  # The end-to-end test of what a screen reader reads: the desktop's
+  # accessibility bus and registry, its Python client, a private D-Bus session.
+  at-spi2-core python3-pyatspi dbus-daemon
   pulseaudio pulseaudio-utils sox
   # The bench's document (JSON), headers only.
   nlohmann-json3-dev

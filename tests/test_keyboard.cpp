@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "support/bench_fixture.h"
 #include "support/gestures.h"
+#include "support/keys.h"
 
 #include <QMenu>
 #include <map>
@@ -15,37 +16,6 @@ using namespace kalorix;
 using namespace kalorix::test;
 
 namespace {
-
-void Key(BenchFixture &f, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QTest::keyClick(f.Window(), k, m);
-}
-
-TKeyboardInput &Keys(BenchFixture &f)
-{
-    return f.Box()->Keyboard();
-}
-
-// Back along the strip with Shift+Tab to the apparatus button, open the menu
-// with Space, down to the command, Return.
-void ChooseByKeys(BenchFixture &f, const char *name)
-{
-    QToolButton *button = f.Win().Button("SubstancesSB");
-    for (int i = 0; i < 40 && !button->hasFocus(); ++i)
-        Key(f, Qt::Key_Tab, Qt::ShiftModifier);
-    QVERIFY(button->hasFocus());
-    Key(f, Qt::Key_Space);
-    QMenu *menu = f.Win().Menu();
-    QVERIFY(menu->isVisible());
-    QAction *entry = f.Action(name);
-    for (int i = 0; i < 20 && menu->activeAction() != entry; ++i)
-        Key(f, Qt::Key_Down);
-    QCOMPARE(menu->activeAction(), entry);
-    Key(f, Qt::Key_Return);
-    BenchFixture::Settle();
-    QVERIFY(!menu->isVisible());
-    QVERIFY(f.View()->hasFocus());
-}
 
 // Tab until the bench's focus is on the item.
 void FocusOn(BenchFixture &f, const TGraphicControl *item)
@@ -71,13 +41,6 @@ template <class T> T *Newest(BenchFixture &f)
 {
     const auto items = f.Items<T>();
     return items.empty() ? nullptr : items.back();
-}
-
-void ActiveWindow(BenchFixture &f)
-{
-    f.Win().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f.Win()));
-    f.View()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include "accessibility.h"
 #include "app/kalorixform.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
@@ -94,6 +95,7 @@ SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &button) : QToolBut
     setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
     setIconSize(QSize(button.GlyphSize, button.GlyphSize));
     setToolTip(QString::fromStdString(button.Hint));
+    setAccessibleName(QString::fromStdString(button.Hint)); // a screen reader's name for a button of no text
     setGeometry(button.Bounds.Left, button.Bounds.Top, button.Bounds.Width(), button.Bounds.Height());
     setObjectName(QString::fromStdString(button.Name));
     auto click = button.OnClick;
@@ -205,6 +207,8 @@ FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
     for (QToolButton *b : FStrip->findChildren<QToolButton *>())
         FButtons[b->objectName().toStdString()] = b;
     FView = new WorkbenchView(this);
+    FSpeaker = std::make_unique<BenchSpeaker>(form, FView);
+    FView->OnKeyboardFocus = [this](bool in) { in ? FSpeaker->FocusIn() : FSpeaker->FocusOut(); };
     FMenu = new QMenu(this);
     for (const TMenuItem &item : form.Substancespopup.Items)
         Build(FMenu, item);
@@ -216,6 +220,8 @@ FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
 
 FormWindow::~FormWindow()
 {
+    FView->OnKeyboardFocus = nullptr;
+    FSpeaker.reset();
     if (FForm.View() == this)
         FForm.Loaded(nullptr);
     FView->SetBox(nullptr);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kalorix {
@@ -18,6 +19,7 @@ class TKalorixForm;
 namespace kalorix::qt {
 
 class WorkbenchView;
+class BenchSpeaker;
 
 // A flat button of the tool strip: its glyph drawn at its own size, never
 // scaled, with a raised edge under the pointer and a sunken one when pressed.
@@ -63,6 +65,7 @@ public:
     QAction *Action(const std::string &name) const;
     // Where the apparatus menu opens, in global coordinates.
     QPoint MenuPosition() const;
+    const BenchSpeaker &Speaker() const { return *FSpeaker; }
 
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
@@ -87,6 +90,7 @@ private:
     std::map<std::string, QAction *> FActions;
     bool FShown = false;
     bool FMenuByKeys = false;
+    std::unique_ptr<BenchSpeaker> FSpeaker; // what a screen reader hears of the bench
 };
 
 // Pixel art scaled by whole steps without smoothing, so that it stays crisp

@@ -433,17 +433,23 @@ void WorkbenchView::focusInEvent(QFocusEvent *e)
     QAbstractScrollArea::focusInEvent(e);
     if (!FBox)
         return;
-    TEventScope scope;
-    FBox->Keyboard().SetActive(true);
-    if (e->reason() == Qt::TabFocusReason)
-        FBox->Keyboard().Enter(true);
-    else if (e->reason() == Qt::BacktabFocusReason)
-        FBox->Keyboard().Enter(false);
+    {
+        TEventScope scope;
+        FBox->Keyboard().SetActive(true);
+        if (e->reason() == Qt::TabFocusReason)
+            FBox->Keyboard().Enter(true);
+        else if (e->reason() == Qt::BacktabFocusReason)
+            FBox->Keyboard().Enter(false);
+    }
+    if (OnKeyboardFocus)
+        OnKeyboardFocus(true);
 }
 
 void WorkbenchView::focusOutEvent(QFocusEvent *e)
 {
     QAbstractScrollArea::focusOutEvent(e);
+    if (OnKeyboardFocus)
+        OnKeyboardFocus(false);
     if (!FBox)
         return;
     TEventScope scope;

@@ -7,6 +7,7 @@
 #include "platform/image.h"
 
 #include <QAbstractScrollArea>
+#include <functional>
 
 class QTabletEvent;
 class QTouchEvent;
@@ -29,6 +30,9 @@ public:
     // A point of the workbench's content, in the viewport's coordinates.
     QPoint FromContent(int x, int y) const;
     QPoint ScrollOffset() const;
+
+    // The view took (true) or lost the keyboard, after the bench was told.
+    std::function<void(bool)> OnKeyboardFocus;
 
     void Invalidate(const TRect &r) override;
     void ContentSizeChanged() override;
