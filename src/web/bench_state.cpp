@@ -3,6 +3,7 @@
 #include "bench/bench_item.h"
 #include "json.h"
 #include "platform/dragdrop.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
@@ -18,9 +19,15 @@ std::string DescribeBench(const TScrollBox &box)
         const auto it = std::find(items.begin(), items.end(), c);
         return it == items.end() ? -1 : static_cast<int>(it - items.begin());
     };
+    // (The box has no const access to its keys; they are only read here.)
+    const TKeyboardInput &keys = const_cast<TScrollBox &>(box).Keyboard();
     std::string out = "{\"timers\":" + std::to_string(Timers::Count()) +
                       ",\"sound\":" + (Sound::Playing() ? "true" : "false") +
-                      ",\"dragging\":" + (DragManager::Instance().Source() ? "true" : "false") + ",\"items\":[";
+                      ",\"dragging\":" + (DragManager::Instance().Source() ? "true" : "false") +
+                      // The keyboard's: the focused item, the one held up and the place it is over.
+                      ",\"focus\":" + std::to_string(index(keys.Focused())) +
+                      ",\"pickedUp\":" + (keys.PickedUp() ? "true" : "false") +
+                      ",\"place\":" + std::to_string(index(keys.PlaceTarget())) + ",\"items\":[";
     bool first = true;
     for (const TGraphicControl *c : box.ZOrder()) {
         const auto *item = dynamic_cast<const BenchItem *>(c);

@@ -8,6 +8,7 @@
 #include "platform/control.h"
 #include "platform/dragdrop.h"
 #include "platform/i18n.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 #include "platform/timer.h"
 #include "web_backend.h"
@@ -156,6 +157,39 @@ EMSCRIPTEN_KEEPALIVE void kalorix_cancel_drag(double at)
     Timers::TInputScope scope(at);
     if (TScrollBox *box = Box(); box && DragManager::Instance().Source())
         box->CancelDrag();
+}
+
+// A key while the bench has the page's focus, numbered as TKey (Tab, the
+// four arrows, Enter, Space, Escape, Menu, F10); shift 1 with Shift; `at`
+// as for the mouse. 1: the bench's key; 0: the page's (Tab past the last
+// item goes on to the page's next control).
+EMSCRIPTEN_KEEPALIVE int kalorix_key(int key, int shift, double at)
+{
+    TScrollBox *box = Box();
+    if (!box || key < 0 || key >= static_cast<int>(TKey::Other))
+        return 0;
+    Timers::TInputScope scope(at);
+    TShiftState s;
+    s.Shift = shift & 1;
+    return box->KeyDown(static_cast<TKey>(key), s) ? 1 : 0;
+}
+
+// The bench's element lost (0) or gained the page's focus: 1 by the
+// pointer or the window's return, 2 by Tab (its first item), 3 by
+// Shift+Tab (its last), 4 after a command chosen by keys (its mark shown).
+EMSCRIPTEN_KEEPALIVE void kalorix_bench_focus(int how)
+{
+    if (!TheWindow)
+        return;
+    TEventScope scope;
+    TheWindow->Workbench().SetActive(how != 0);
+    TScrollBox *box = Box();
+    if (!box)
+        return;
+    if (how == 2 || how == 3)
+        box->Keyboard().Enter(how == 2);
+    else if (how == 4)
+        box->Keyboard().SetVisible(true);
 }
 
 EMSCRIPTEN_KEEPALIVE void kalorix_command(int id)

@@ -1,7 +1,10 @@
 #include "web_form.h"
 
 #include "app/kalorixform.h"
+#include "app/accessible.h"
 #include "json.h"
+#include "platform/control.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 
 #include <emscripten.h>
@@ -19,6 +22,8 @@ EM_JS(void, kalorix_js_blit, (const void *rgba, int w, int h, int x, int y), {
 });
 EM_JS(void, kalorix_js_bench_cursor, (int c), { Kalorix.setBenchCursor(c); });
 EM_JS(void, kalorix_js_bench_reset, (), { Kalorix.benchReset(); });
+EM_JS(void, kalorix_js_bench_focus, (const char *text, int say), { Kalorix.benchFocus(UTF8ToString(text), say !== 0); });
+EM_JS(void, kalorix_js_announce, (const char *text), { Kalorix.announce(UTF8ToString(text)); });
 
 namespace kalorix::web {
 
@@ -39,6 +44,7 @@ void WebWorkbench::SetBox(TScrollBox *box)
     kalorix_js_bench_reset(); // scrolled home, default cursor, nothing shown
     if (FBox) {
         FBox->SetView(this);
+        FBox->Keyboard().SetActive(FActive);
         SyncViewport();
     }
     Invalidate(Bounds(FScrollX, FScrollY, FWidth, FHeight));
@@ -106,6 +112,13 @@ void WebWorkbench::Scrolled(int x, int y, int width, int height)
     SyncViewport();
 }
 
+void WebWorkbench::SetActive(bool on)
+{
+    FActive = on;
+    if (FBox)
+        FBox->Keyboard().SetActive(on);
+}
+
 void WebWorkbench::Frame()
 {
     FFrameAsked = false;
@@ -152,10 +165,24 @@ void WebWorkbench::Blit(const TRect &area)
 
 // ---- the window ------------------------------------------------------------
 
-WebForm::WebForm(TKalorixForm &form) : FForm(form)
+WebForm::WebForm(TKalorixForm &form) : FForm(form), FAnnouncer(form)
 {
+    // What a screen reader hears: the changes said politely, the focused
+    // item as the bench's description (kept up with its state).
+    FAnnouncer.OnAnnounce = [this](const std::string &text) {
+        kalorix_js_announce(text.c_str());
+        DescribeFocus(false);
+    };
+    FAnnouncer.OnFocus = [this](const TGraphicControl *) { DescribeFocus(true); };
     Describe();
     form.Loaded(this);
+}
+
+void WebForm::DescribeFocus(bool say)
+{
+    TScrollBox *box = FWorkbench.Box();
+    const TGraphicControl *focused = box ? box->Keyboard().Focused() : nullptr;
+    kalorix_js_bench_focus(focused ? kalorix::Describe(focused).c_str() : "", say ? 1 : 0);
 }
 
 void WebForm::Describe()
@@ -182,6 +209,7 @@ void WebForm::Describe()
     }
     json += "]},\"menu\":" + DescribeMenu(form.Substancespopup) + "}";
     kalorix_js_build_form(json.c_str());
+    DescribeFocus(false); // in the language now chosen
 }
 
 WebForm::~WebForm()

@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/image.h"
+#include "app/announcer.h"
 
 #include <functional>
 #include <string>
@@ -34,12 +35,16 @@ public:
     void Scrolled(int x, int y, int width, int height);
     // One animation frame: copies what changed onto the canvas.
     void Frame();
+    // Whether the bench's element has the page's keyboard focus; a new
+    // workbench (the broom's) takes it over.
+    void SetActive(bool on);
 
 private:
     void SyncViewport();
     void Blit(const TRect &area);
 
     TScrollBox *FBox = nullptr;
+    bool FActive = false;
     int FScrollX = 0, FScrollY = 0, FWidth = 0, FHeight = 0;
     std::vector<TRect> FDirty;
     bool FFrameAsked = false;
@@ -58,6 +63,9 @@ public:
     // Hands the page the window's description anew: the strip, its hints
     // and the menu, as the form has them now (after a change of language).
     void Describe();
+    // The focused item's description anew (its state, the language),
+    // read out when the focus went to it.
+    void DescribeFocus(bool say);
 
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
@@ -70,6 +78,7 @@ private:
     TKalorixForm &FForm;
     WebWorkbench FWorkbench;
     std::vector<std::function<void()>> FCommands;
+    TBenchAnnouncer FAnnouncer;
 };
 
 } // namespace kalorix::web

@@ -115,7 +115,18 @@ class Page {
       up: ({ button = 'left' } = {}) => mouse.up({ button }),
       wheel: (deltaX, deltaY) => mouse.wheel({ deltaX, deltaY }),
     };
-    this.keyboard = { press: (key) => p.keyboard.press(key) };
+    // A key, with modifiers held before it: 'Enter', 'Shift+Tab', 'Shift+F10'.
+    this.keyboard = {
+      press: async (combo) => {
+        const keys = combo.split('+');
+        const key = keys.pop();
+        for (const m of keys)
+          await p.keyboard.down(m);
+        await p.keyboard.press(key === 'Space' ? ' ' : key); // (BiDi knows no 'Space')
+        for (const m of keys.reverse())
+          await p.keyboard.up(m);
+      },
+    };
     this.touchscreen = { tap: (x, y) => p.touchscreen.tap(x, y) };
   }
   evaluate(fn, arg) { return this.p.evaluate(fn, arg); }

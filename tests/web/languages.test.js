@@ -302,7 +302,7 @@ test('the language links: reached by the keyboard, named, the current one in bol
     if (link)
       reached.push(link);
   }
-  assert.deepEqual(reached, [['el', 'Ελληνικά'], ['en', 'English']]);
+  assert.deepEqual(reached, [['el', 'ΕΛ, Ελληνικά'], ['en', 'EN, English']]);
   await w.page.keyboard.press('Enter');
   await w.page.waitForURL(/\?lang=en$/);
   assert.equal(await w.page.title(), HINTS.en.title);

@@ -311,6 +311,10 @@ const CANNOT = {
   // Measured: the press's own time stamp was 1 to 2 ms before the page
   // handled it, 2 s after it was sent, at rest as under load.
   pressWhileBusy: BROWSER === 'firefox' && 'Firefox\'s WebDriver makes a press only once a busy page\'s thread is free',
+  // MiniBrowser's window on the test's own Xvfb (no window manager) never
+  // has the system's focus: document.hasFocus() is false, so :focus and
+  // :focus-visible never match, though the focus moves and its events come.
+  focusStyle: BROWSER === 'webkit' && 'WebKitGTK\'s MiniBrowser window never has the system\'s focus under the test\'s Xvfb (document.hasFocus() is false)',
 };
 
 const RESOURCES = path.join(__dirname, '../../resources');

@@ -179,7 +179,8 @@ function startProxy(browser) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-const KEYS = { Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Backspace: '\uE003', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015' };
+const KEYS = { Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Backspace: '\uE003', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+  Space: '\uE00D', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A', F5: '\uE035', F10: '\uE03A' };
 
 async function launchWebKit({ env = process.env } = {}) {
   const xvfb = await startXvfb();
@@ -344,9 +345,12 @@ class WebKitPage {
       }),
     };
     this.keyboard = {
-      press: (key) => this.cmd('POST', '/actions', {
-        actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: KEYS[key] || key }, { type: 'keyUp', value: KEYS[key] || key }] }],
-      }),
+      // A key, with modifiers held before it ('Shift+Tab'), as one action.
+      press: (combo) => {
+        const keys = combo.split('+').map((k) => KEYS[k] || k);
+        const actions = [...keys.map((value) => ({ type: 'keyDown', value })), ...keys.reverse().map((value) => ({ type: 'keyUp', value }))];
+        return this.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+      },
     };
     this.touchscreen = { tap: () => { throw new Error('WebKitGTK\'s WebDriver delivers touch as a mouse'); } };
   }

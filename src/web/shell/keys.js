@@ -1,6 +1,7 @@
 'use strict';
 // The keys and the page's own events: to the message box when one is shown,
-// to the menus while open, else to the bench. Gives wireKeys() to the start.
+// to the menus while open, to the bench while it has the focus, else
+// Escape ends a drag. Gives wireKeys() to the start.
 const KalorixKeys = (() => {
   const K = Kalorix;
   const { $ } = KalorixPage;
@@ -8,16 +9,22 @@ const KalorixKeys = (() => {
   const { openMenus, menuKey } = KalorixMenus;
   const { nextMessage } = KalorixMessages;
   const { cancelDrag } = KalorixPointer;
+  const { benchKey, focusBench, wireKeyboard } = KalorixKeyboard;
 
   function wireKeys() {
+    wireKeyboard();
     document.addEventListener('keydown', (e) => {
       hideHint();
       if ($('message').open)
         return;
       if (openMenus.length) {
-        menuKey(e);
+        // What is made by keys is worked on by keys: the bench takes them.
+        if (menuKey(e))
+          focusBench();
         return;
       }
+      if (benchKey(e))
+        return;
       if (e.key === 'Escape')
         cancelDrag(e);
     });

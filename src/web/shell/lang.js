@@ -52,10 +52,12 @@ const KalorixLang = (() => {
     const a = document.createElement('a');
     a.hreflang = c.replace('_', '-');
     a.lang = a.hreflang;
-    // The strip is narrow: the language's code, its name as the hint.
+    // The strip is narrow: the language's code, its name as the hint. The
+    // name a screen reader or speech input is given begins with the code
+    // shown, so that "EN" said aloud finds the link.
     a.textContent = c === 'el' ? 'ΕΛ' : c.split('_')[0].toUpperCase();
     a.title = nameOf(c);
-    a.setAttribute('aria-label', nameOf(c));
+    a.setAttribute('aria-label', `${a.textContent}, ${nameOf(c)}`);
     a.addEventListener('click', (e) => {
       if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey)
         return;

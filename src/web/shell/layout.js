@@ -6,7 +6,7 @@
   const K = Kalorix;
   const { $, view, TEXTS, hasLang } = KalorixPage;
   const { hideHint, hintRest } = KalorixHints;
-  const { buildMenu, menuElements } = KalorixMenus;
+  const { buildMenu, menuElements, byKeys } = KalorixMenus;
   let mod = null;
   KalorixPage.onProgram((m) => { mod = m; });
 
@@ -93,6 +93,10 @@
     zoom.querySelector('.value').textContent = `${view.zoom}\u00d7`;
     zoom.querySelector('[data-step="1"]').disabled = view.zoom >= z.most;
     zoom.querySelector('[data-step="-1"]').disabled = view.zoom <= 1;
+    // A button pressed by keys to its end gives its focus to the other one.
+    for (const b of zoom.querySelectorAll('button'))
+      if (b.disabled && document.activeElement === b)
+        zoom.querySelector('button:not(:disabled)')?.focus();
     // A new device pixel ratio (the browser's zoom, another screen) may come
     // without a resize.
     if (dprQuery)
@@ -127,7 +131,6 @@
     const button = (step, text, hint) => {
       const b = document.createElement('button');
       b.type = 'button';
-      b.tabIndex = -1;
       b.dataset.step = step;
       b.textContent = text;
       b.setAttribute('aria-label', hint);
@@ -149,7 +152,6 @@
   function speedButton(b) {
     const el = document.createElement('button');
     el.type = 'button';
-    el.tabIndex = -1;
     el.dataset.name = b.name;
     el.setAttribute('aria-label', b.hint);
     Object.assign(el.style, { left: `${b.left}px`, top: `${b.top}px`, width: `${b.width}px`, height: `${b.height}px` });
@@ -172,6 +174,12 @@
         return;
       el.classList.remove('down');
       mod._kalorix_command(b.cmd);
+    });
+    // Enter or Space on the focused button (a click of no pointer: the
+    // pointer's runs on its release above).
+    el.addEventListener('click', (e) => {
+      if (e.detail === 0)
+        byKeys(() => mod._kalorix_command(b.cmd));
     });
     el.addEventListener('pointermove', (e) => {
       if (!e.buttons)

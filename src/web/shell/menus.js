@@ -1,9 +1,11 @@
 'use strict';
 // The menus: built from the program's description, opened where the
 // program asks, led by the pointer and by the keys while open. Gives
-// buildMenu, menuElements to the layout; openMenus, menuKey(e) to the keys;
-// closeMenus() to whoever takes the page from them; Kalorix.popupMenu to
-// the program.
+// buildMenu, menuElements, byKeys(run) to the layout; openMenus, menuKey(e)
+// to the keys; closeMenus() to whoever takes the page from them;
+// Kalorix.popupMenu to the program. An open menu has the page's focus, its
+// lit item as its active descendant, for a screen reader; closed, the focus
+// goes back where it was.
 const KalorixMenus = (() => {
   const K = Kalorix;
   const { $, view } = KalorixPage;
@@ -18,12 +20,14 @@ const KalorixMenus = (() => {
     const el = document.createElement('div');
     el.className = 'menu';
     el.setAttribute('role', 'menu');
+    el.tabIndex = -1;
     el.dataset.name = desc.name;
     el.kalorixItems = [];
     for (const item of desc.items) {
       if (item.line) {
         const line = document.createElement('div');
         line.className = 'line';
+        line.setAttribute('role', 'separator');
         line.dataset.name = item.name;
         el.append(line);
         continue;
@@ -31,6 +35,7 @@ const KalorixMenus = (() => {
       const row = document.createElement('div');
       row.className = 'item';
       row.setAttribute('role', 'menuitem');
+      row.id = `menu-${item.name}`;
       row.dataset.name = item.name;
       if (item.icon) {
         const img = document.createElement('img');
@@ -41,6 +46,7 @@ const KalorixMenus = (() => {
       row.append(document.createTextNode(item.caption));
       if (item.items.length) {
         row.classList.add('sub');
+        row.setAttribute('aria-haspopup', 'menu');
         row.kalorixSubmenu = buildMenu(item);
       }
       row.kalorixCommand = item.cmd;
@@ -114,6 +120,7 @@ const KalorixMenus = (() => {
     aim.row = null;
     for (const r of menu.kalorixItems)
       r.classList.toggle('active', r === row);
+    menu.setAttribute('aria-activedescendant', row.id);
     clearTimeout(submenuTimer);
     // A deeper menu of another item closes; this item's opens after a moment.
     const depth = openMenus.indexOf(menu);
@@ -135,11 +142,14 @@ const KalorixMenus = (() => {
     showMenu(sub, left, top);
     if (selectFirst && sub.kalorixItems.length)
       activate(sub, sub.kalorixItems[0], false);
+    if (selectFirst)
+      sub.focus({ preventScroll: true });
   }
 
   function showMenu(el, left, top) {
     for (const r of el.kalorixItems)
       r.classList.remove('active');
+    el.removeAttribute('aria-activedescendant');
     el.style.left = `${left}px`;
     el.style.top = `${top}px`;
     $('app').append(el);
@@ -149,10 +159,19 @@ const KalorixMenus = (() => {
     openMenus.push(el);
   }
 
+  // Where the focus was before the menu opened.
+  let returnTo = null;
+
   function closeMenusFrom(depth) {
+    const hadFocus = openMenus.includes(document.activeElement);
     while (openMenus.length > depth)
       openMenus.pop().remove();
+    if (hadFocus && openMenus.length)
+      openMenus[openMenus.length - 1].focus({ preventScroll: true });
+    else if (hadFocus && returnTo && returnTo.isConnected)
+      returnTo.focus({ preventScroll: true });
     if (!openMenus.length) {
+      returnTo = null;
       clearTimeout(submenuTimer);
       clearTimeout(aim.timer);
       aim.row = null;
@@ -176,6 +195,17 @@ const KalorixMenus = (() => {
       mod._kalorix_command(row.kalorixCommand);
   }
 
+  // A menu opened by a key starts on its first command, as a menu bar's does.
+  let keyed = false;
+  function byKeys(run) {
+    keyed = true;
+    try {
+      run();
+    } finally {
+      keyed = false;
+    }
+  }
+
   // The menu opens with its top-left corner at this point of the window.
   K.popupMenu = (name, x, y) => {
     const el = menuElements.get(name);
@@ -183,6 +213,7 @@ const KalorixMenus = (() => {
       return;
     closeMenus();
     hideHint();
+    returnTo = document.activeElement;
     // A press anywhere else closes the menu and goes no further.
     const catcher = document.createElement('div');
     catcher.id = 'menu-catcher';
@@ -193,13 +224,22 @@ const KalorixMenus = (() => {
     catcher.addEventListener('contextmenu', (e) => e.preventDefault());
     $('app').append(catcher); // under the menus, which lie in the window
     showMenu(el, x, y);
+    if (keyed && el.kalorixItems.length)
+      activate(el, el.kalorixItems[0], false);
+    el.focus({ preventScroll: true });
   };
 
+  // A key while a menu is open; true when it chose a command.
   function menuKey(e) {
     const menu = openMenus[openMenus.length - 1];
     const items = menu.kalorixItems;
     const index = items.findIndex((r) => r.classList.contains('active'));
-    switch (e.key) {
+    // Tab stays in the menu, as in the desktop's.
+    const key = e.key === 'Tab' ? (e.shiftKey ? 'ArrowUp' : 'ArrowDown') : e.key;
+    if (e.ctrlKey || e.altKey || e.metaKey)
+      return false;
+    let chosen = false;
+    switch (key) {
     case 'ArrowDown':
       activate(menu, items[(index + 1) % items.length], false);
       break;
@@ -212,7 +252,7 @@ const KalorixMenus = (() => {
       break;
     case 'ArrowLeft':
     case 'Escape':
-      if (e.key === 'ArrowLeft' && openMenus.length === 1)
+      if (key === 'ArrowLeft' && openMenus.length === 1)
         break;
       closeMenusFrom(openMenus.length - 1);
       break;
@@ -220,16 +260,19 @@ const KalorixMenus = (() => {
     case ' ':
       if (index < 0)
         break;
-      if (items[index].kalorixSubmenu)
+      if (items[index].kalorixSubmenu) {
         openSubmenu(menu, items[index], true);
-      else
+      } else {
         choose(items[index]);
+        chosen = true;
+      }
       break;
     default:
-      return;
+      return false;
     }
     e.preventDefault();
+    return chosen;
   }
 
-  return { buildMenu, menuElements, openMenus, closeMenus, menuKey };
+  return { buildMenu, menuElements, openMenus, closeMenus, menuKey, byKeys };
 })();

@@ -26,6 +26,9 @@ const KalorixPage = (() => {
   const TEXTS = {
     get zoomIn() { return tr('Μεγαλύτερο'); },
     get zoomOut() { return tr('Μικρότερο'); },
+    get bench() { return tr('Πάγκος εργαστηρίου'); },
+    get benchKeys() { return tr('Tab: από αντικείμενο σε αντικείμενο. Βέλη: μετακίνηση. Enter: κλικ. Shift+F10: σήκωμα, και μετά Tab ως τη θέση και Enter για απόθεση ή Escape για επιστροφή.'); },
+    get languages() { return tr('Γλώσσα'); },
     get notStarted() { return tr('Το πρόγραμμα δεν ξεκίνησε'); },
     get fileUrl() { return tr('Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.'); },
     // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
