@@ -18,6 +18,7 @@ class TKalorixForm;
 namespace kalorix::qt {
 
 class WorkbenchView;
+class BenchFiles;
 
 // A flat button of the tool strip: its glyph drawn at its own size, never
 // scaled, with a raised edge under the pointer and a sunken one when pressed.
@@ -44,6 +45,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    // The right button anywhere on the strip: the file commands.
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     std::vector<int> FLines;
@@ -63,6 +66,14 @@ public:
     QAction *Action(const std::string &name) const;
     // Where the apparatus menu opens, in global coordinates.
     QPoint MenuPosition() const;
+    // Saving and opening the bench, and their menu.
+    BenchFiles &Files() const { return *FFiles; }
+    QMenu *FileMenu() const { return FFileMenu; }
+    // Opens the file commands' menu at a global point, by the keys with its
+    // first command chosen; with no point, beside the strip below its
+    // buttons (F10).
+    void PopupFileMenu(QPoint global, bool byKeys);
+    void PopupFileMenu();
 
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
@@ -71,6 +82,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void Build(QMenu *into, const TMenuItem &item);
@@ -83,6 +95,8 @@ private:
     ToolStrip *FStrip = nullptr;
     WorkbenchView *FView = nullptr;
     QMenu *FMenu = nullptr;
+    BenchFiles *FFiles = nullptr;
+    QMenu *FFileMenu = nullptr;
     std::map<std::string, QToolButton *> FButtons;
     std::map<std::string, QAction *> FActions;
     bool FShown = false;
