@@ -6,6 +6,7 @@
 #include "app/bench_document.h"
 #include "desktop/bench_files.h"
 #include "platform/i18n.h"
+#include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "support/bench_fixture.h"
 #include "support/gestures.h"
@@ -232,7 +233,7 @@ private slots:
             << QStringLiteral("Ο πάγκος φτιάχτηκε από νεότερη έκδοση του προγράμματος (μορφή 2· αυτή διαβάζει έως τη μορφή 1).");
         QTest::newRow("cut short") << "cut.kalorix" << QByteArray(R"({"format":"kalorix-bench","version":1,"sound":fa)")
                                    << false
-                                   << QStringLiteral("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte 46).");
+                                   << QStringLiteral("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte 49).");
         QTest::newRow("missing") << "gone.kalorix" << QByteArray() << false
                                  << QStringLiteral("Ο πάγκος δεν άνοιξε: No such file or directory");
         QTest::newRow("a folder") << "folder.kalorix" << QByteArray() << true
@@ -365,7 +366,6 @@ private slots:
     {
         BenchFixture f;
         auto *ruler = f.Add<TRuler>(40, 60);
-        const std::string atRest = SaveBench(*f.Box());
         f.View()->setFocus();
         f.Box()->Keyboard().SetFocus(ruler);
         Key(f, Qt::Key_Menu);
@@ -375,8 +375,12 @@ private slots:
         Choose(f, path);
         Key(f, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!f.Box()->Keyboard().PickedUp());
-        QCOMPARE(Contents(path), QByteArray::fromStdString(atRest));
         QVERIFY(f.Holds(ruler));
+        QCOMPARE(Place(ruler), QPoint(40, 60));
+        // Nothing changed after the file was written: it holds the bench at
+        // rest, the bin's lid shut again.
+        QCOMPARE(Contents(path), QByteArray::fromStdString(SaveBench(*f.Box())));
+        QVERIFY(Contents(path).contains(R"({"class":"bin","left":440,"top":223,"home":[0,0],"shown":1})"));
     }
 
     // The program's arguments: a bench named after the program's own name

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace kalorix::qt {
 
@@ -127,14 +128,27 @@ bool BenchFiles::SaveTo(const QString &path)
     BringToRest();
     const std::string text = SaveBench(*FForm.ScrollBox);
     // Written beside the old file and renamed over it once whole: a full
-    // disk or a crash half way leaves the old file as it was.
+    // disk or a crash half way leaves the old file as it was. Unbuffered:
+    // Qt 6.4's QSaveFile forgets a write that fails only when its buffer is
+    // flushed at commit, and then puts the cut file in the old one's place.
     QSaveFile file(path);
-    bool done = file.open(QIODevice::WriteOnly);
-    if (done)
-        done = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
-               && file.commit();
-    if (!done) {
-        ShowMessage(Tr(BenchFile::NotSaved) + file.errorString().toStdString());
+    bool whole = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const qint64 size = static_cast<qint64>(text.size());
+    for (qint64 at = 0; whole && at < size;) {
+        // A short write is asked again, so that the system says why.
+        const qint64 n = file.write(text.data() + at, size - at);
+        whole = n > 0;
+        at += std::max<qint64>(n, 0);
+    }
+    QString failed;
+    if (!whole) {
+        failed = file.errorString(); // before the cancel puts its own words there
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        failed = file.errorString();
+    }
+    if (!failed.isNull()) {
+        ShowMessage(Tr(BenchFile::NotSaved) + failed.toStdString());
         return false;
     }
     FLastFile = QFileInfo(path).absoluteFilePath();
