@@ -234,6 +234,9 @@ private slots:
         QTest::newRow("cut short") << "cut.kalorix" << QByteArray(R"({"format":"kalorix-bench","version":1,"sound":fa)")
                                    << false
                                    << QStringLiteral("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte 49).");
+        // Read only as far as the reader needs to refuse it for its size.
+        QTest::newRow("too large") << "huge.kalorix" << QByteArray(5 << 20, ' ') << false
+                                   << QStringLiteral("Το αρχείο είναι πολύ μεγάλο για πάγκο: πάνω από 4 MiB.");
         QTest::newRow("missing") << "gone.kalorix" << QByteArray() << false
                                  << QStringLiteral("Ο πάγκος δεν άνοιξε: No such file or directory");
         QTest::newRow("a folder") << "folder.kalorix" << QByteArray() << true
