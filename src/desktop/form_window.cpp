@@ -331,7 +331,7 @@ void FormWindow::PopupFileMenu(QPoint global, bool byKeys)
 
 void FormWindow::PopupFileMenu()
 {
-    // Beside the strip, under the lowered line below its last button.
+    // On the strip, under the lowered line below its last button.
     const std::vector<int> &lines = FForm.ScrollBoxPanel.Lines;
     PopupFileMenu(mapToGlobal(QPoint(2, (lines.empty() ? 0 : lines.back()) + 4)), true);
 }

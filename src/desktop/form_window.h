@@ -66,11 +66,10 @@ public:
     QAction *Action(const std::string &name) const;
     // Where the apparatus menu opens, in global coordinates.
     QPoint MenuPosition() const;
-    // Saving and opening the bench, and their menu.
+    // Saving and opening the bench.
     BenchFiles &Files() const { return *FFiles; }
-    QMenu *FileMenu() const { return FFileMenu; }
-    // Opens the file commands' menu at a global point, by the keys with its
-    // first command chosen; with no point, beside the strip below its
+    // Opens the menu of those commands at a global point, by the keys with
+    // its first command chosen; with no point, on the strip below its
     // buttons (F10).
     void PopupFileMenu(QPoint global, bool byKeys);
     void PopupFileMenu();
