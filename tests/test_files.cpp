@@ -137,8 +137,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(Dir.isValid());
-        // The dialog starts in the user's documents: one of the test's own.
-        QStandardPaths::setTestModeEnabled(true);
     }
 
     void init()
