@@ -1,16 +1,21 @@
-# cmake -DMSGFMT=... -DTEMPLATE=... -DOUT=... -DPO="a.po;b.po" -P desktop_entry.cmake
+# cmake -DMSGFMT=... -DTEMPLATE=... -DOUT=... -DPO="a.po;b.po" [-DFORMAT=--xml] -P desktop_entry.cmake
 # The desktop entry with every language's Name, GenericName and Comment
-# (Name[en]=...), merged in by gettext's msgfmt from the catalogues.
+# (Name[en]=...), merged in by gettext's msgfmt from the catalogues; with
+# FORMAT --xml the same for the file type's XML (<comment xml:lang="en">),
+# by the rules shared-mime-info gives gettext.
+if(NOT FORMAT)
+  set(FORMAT --desktop)
+endif()
 set(current ${TEMPLATE})
 set(n 0)
 foreach(po ${PO})
   get_filename_component(code ${po} NAME_WE)
   math(EXPR n "${n} + 1")
   set(next ${OUT}.${n})
-  execute_process(COMMAND ${MSGFMT} --desktop --template=${current} -l ${code} -o ${next} ${po}
+  execute_process(COMMAND ${MSGFMT} ${FORMAT} --template=${current} -l ${code} -o ${next} ${po}
                   RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "msgfmt could not merge ${po} into the desktop entry")
+    message(FATAL_ERROR "msgfmt could not merge ${po} into ${TEMPLATE}")
   endif()
   set(current ${next})
 endforeach()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the package on this machine, starts the program as its desktop
+# Installs the package on this machine, checks that the bench's file type is
+# known, starts the program as its desktop
 # entry says (in the entry's Path, with its Exec) under Xvfb with a PulseAudio
 # null sink, lights a burner and records what it plays, puts it out and
 # records silence; then removes the package again. Needs root, Xvfb, xdotool,
@@ -26,11 +27,18 @@ trap cleanup EXIT
 apt-get -o DPkg::Lock::Timeout=600 install -y "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 entry=/usr/share/applications/kalorix.desktop
 dir=$(sed -n 's/^Path=//p' "$entry")
-exe=$(sed -n 's/^Exec=//p' "$entry")
+# A launcher drops the field codes (%f: the file to open) when it opens no file.
+exe=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[fFuU]//g')
 icon=$(sed -n 's/^Icon=//p' "$entry")
 echo "desktop entry: Name=$(sed -n 's/^Name=//p' "$entry") Path=$dir Exec=$exe Icon=$icon"
 ls /usr/share/icons/hicolor/*/apps/"$icon".png
 [ -f "$dir/burn.wav" ] || { echo "no burn.wav in $dir" >&2; exit 1; }
+# The bench's file type, known to the MIME database once dpkg's triggers ran,
+# and opened by the program's entry.
+grep -qx '[0-9]*:application/x-kalorix-bench:\*\.kalorix' /usr/share/mime/globs2 ||
+    { echo "*.kalorix is not in the MIME database" >&2; exit 1; }
+grep -qx 'MimeType=application/x-kalorix-bench;' "$entry" || { echo "the entry opens no bench files" >&2; exit 1; }
+echo "file type: $(grep -x '[0-9]*:application/x-kalorix-bench:.*' /usr/share/mime/globs2)"
 
 start_pulse
 

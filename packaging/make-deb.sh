@@ -29,4 +29,9 @@ desktop-file-validate "$entry"
 dir=$(sed -n 's/^Path=//p' "$entry")
 [ -f "$unpacked$dir/burn.wav" ] || { echo "the desktop entry's Path=$dir holds no burn.wav in the package" >&2; exit 1; }
 echo "desktop entry valid; Path=$dir holds burn.wav"
+# The bench's file type, named in English too.
+mime=$unpacked/usr/share/mime/packages/kalorix.xml
+grep -q '<glob pattern="\*.kalorix"/>' "$mime" && grep -q '<comment xml:lang="en">' "$mime" ||
+    { echo "the package's file type $mime lacks its glob or its English name" >&2; exit 1; }
+echo "file type: $(grep -c '<comment' "$mime") names, glob *.kalorix"
 echo "$deb"

@@ -12,7 +12,8 @@ files=$(find src -name '*.cpp' -o -name '*.h' | grep -v '^src/\(desktop\|web\)/'
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr:1c,2,2t --keyword=Tr:1,1t --keyword=N_ \
   --add-comments=TRANSLATORS: --package-name=kalorix --sort-by-file --no-wrap \
   -o "$out" $files
-# The texts of the web page itself and of the desktop entry.
+# The texts of the web page itself, of the desktop entry and of the file type.
 xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr --join-existing \
   --add-comments=TRANSLATORS: --no-wrap -o "$out" src/web/shell/*.js
 xgettext --from-code=UTF-8 --language=Desktop --join-existing --no-wrap -o "$out" packaging/kalorix.desktop.in
+xgettext --from-code=UTF-8 --join-existing --no-wrap -o "$out" packaging/kalorix-mime.xml.in

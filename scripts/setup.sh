@@ -28,8 +28,9 @@ fuzzer_package() {
 
 desktop=(
   build-essential cmake pkg-config
-  # msgfmt: compiles the translations (po/) at build time.
-  gettext
+  # msgfmt: compiles the translations (po/) at build time; it names the
+  # bench's file type in every language by shared-mime-info's rules.
+  gettext shared-mime-info
   qt6-base-dev libgl-dev
   libpulse-dev libsndfile1-dev
   fonts-dejavu-core fonts-liberation

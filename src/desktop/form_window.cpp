@@ -2,12 +2,14 @@
 
 #include "accessibility.h"
 #include "app/kalorixform.h"
+#include "bench_files.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 #include "qt_backend.h"
 #include "workbench_view.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QIconEngine>
 #include <QKeyEvent>
@@ -138,6 +140,15 @@ void SpeedButton::paintEvent(QPaintEvent *)
 
 void SpeedButton::keyPressEvent(QKeyEvent *e)
 {
+    // The keyboard's right click on the strip: its menu. (X11 also sends a
+    // context menu event for the Menu key, which the strip leaves alone so
+    // that the menu does not open twice.)
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier)) {
+        if (auto *window = dynamic_cast<FormWindow *>(this->window()))
+            window->PopupFileMenu(mapToGlobal(QPoint(0, height())), true);
+        e->accept();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -178,6 +189,17 @@ ToolStrip::ToolStrip(QWidget *parent, const TToolStrip &strip) : QFrame(parent),
         new SpeedButton(this, b);
 }
 
+void ToolStrip::contextMenuEvent(QContextMenuEvent *e)
+{
+    auto *window = dynamic_cast<FormWindow *>(this->window());
+    if (e->reason() != QContextMenuEvent::Mouse || !window) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    window->PopupFileMenu(e->globalPos(), false);
+}
+
 void ToolStrip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -212,6 +234,14 @@ FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
     FMenu = new QMenu(this);
     for (const TMenuItem &item : form.Substancespopup.Items)
         Build(FMenu, item);
+    // No menu bar, which would take its height from the workbench: the keys
+    // anywhere in the window, and a menu on the strip's right button.
+    FFiles = new BenchFiles(this, form);
+    addAction(FFiles->SaveAction());
+    addAction(FFiles->OpenAction());
+    FFileMenu = new QMenu(this);
+    FFileMenu->addAction(FFiles->SaveAction());
+    FFileMenu->addAction(FFiles->OpenAction());
     LayoutChildren();
     // The keyboard starts on the bench, not on the broom.
     FView->setFocus();
@@ -295,6 +325,32 @@ void FormWindow::Popup(const TMenuItem &, TPoint client)
     // Opened by a key, its first command is chosen, as a menu bar's is.
     if (FMenuByKeys && !FMenu->actions().isEmpty())
         FMenu->setActiveAction(FMenu->actions().first());
+}
+
+void FormWindow::PopupFileMenu(QPoint global, bool byKeys)
+{
+    QAction *first = FFileMenu->actions().value(0);
+    if (byKeys)
+        FFileMenu->setActiveAction(first);
+    FFileMenu->exec(global, byKeys ? first : nullptr);
+}
+
+void FormWindow::PopupFileMenu()
+{
+    // On the strip, under the lowered line below its last button.
+    const std::vector<int> &lines = FForm.ScrollBoxPanel.Lines;
+    PopupFileMenu(mapToGlobal(QPoint(2, (lines.empty() ? 0 : lines.back()) + 4)), true);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent *e)
+{
+    // F10, the key of a window's menus, where no one else took it.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        PopupFileMenu();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void FormWindow::Embed(void *host)

@@ -20,6 +20,7 @@ namespace kalorix::qt {
 
 class WorkbenchView;
 class BenchSpeaker;
+class BenchFiles;
 
 // A flat button of the tool strip: its glyph drawn at its own size, never
 // scaled, with a raised edge under the pointer and a sunken one when pressed.
@@ -46,6 +47,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    // The right button anywhere on the strip: the file commands.
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     std::vector<int> FLines;
@@ -66,6 +69,13 @@ public:
     // Where the apparatus menu opens, in global coordinates.
     QPoint MenuPosition() const;
     const BenchSpeaker &Speaker() const { return *FSpeaker; }
+    // Saving and opening the bench.
+    BenchFiles &Files() const { return *FFiles; }
+    // Opens the menu of those commands at a global point, by the keys with
+    // its first command chosen; with no point, on the strip below its
+    // buttons (F10).
+    void PopupFileMenu(QPoint global, bool byKeys);
+    void PopupFileMenu();
 
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
@@ -74,6 +84,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void Build(QMenu *into, const TMenuItem &item);
@@ -86,6 +97,8 @@ private:
     ToolStrip *FStrip = nullptr;
     WorkbenchView *FView = nullptr;
     QMenu *FMenu = nullptr;
+    BenchFiles *FFiles = nullptr;
+    QMenu *FFileMenu = nullptr;
     std::map<std::string, QToolButton *> FButtons;
     std::map<std::string, QAction *> FActions;
     bool FShown = false;

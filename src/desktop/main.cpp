@@ -1,5 +1,7 @@
-// The program on Qt: the application, the backend, and the main window.
+// The program on Qt: the application, the backend, and the main window, with
+// the bench of a file named on the command line.
 #include "app/kalorixform.h"
+#include "desktop/bench_files.h"
 #include "desktop/form_window.h"
 #include "desktop/qt_backend.h"
 #include "platform/i18n.h"
@@ -26,6 +28,10 @@ int main(int argc, char *argv[])
     const QRect frame = window.frameGeometry();
     window.move(screen.center() - QPoint(frame.width() / 2, frame.height() / 2));
     window.show();
+    // A bench named on the command line (or by the file manager, through the
+    // desktop entry), shown from the start; a bad one is refused with its
+    // message over the empty bench.
+    window.Files().OpenArguments(QCoreApplication::arguments());
     // Message boxes take the program's icon; it need not be read before the
     // main window is shown.
     QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QPixmap::fromImage(kalorix::qt::ReadPng(QStringLiteral(":/icons/APP.png")))); });

@@ -18,6 +18,7 @@ E2E_OUT=$(cd "$E2E_OUT" && pwd)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kalorix-e2e-run.XXXXXX")
 E2E_XVFB_PID=
 E2E_APP_PID=
+E2E_BIN=
 E2E_APP_LOG="$E2E_OUT/$E2E_NAME-kalorix.log"
 WID=
 WX=0
@@ -85,8 +86,9 @@ e2e_need() {
 # Milliseconds since the epoch.
 e2e_now_ms() { date +%s%3N; }
 
-# e2e_start PATH-TO-KALORIX: Xvfb on a free display, the program started
-# beside its binary (where burn.wav lies), its window found and focused.
+# e2e_start PATH-TO-KALORIX [ARGUMENT...]: Xvfb on a free display, the
+# program started beside its binary (where burn.wav lies) with these
+# arguments, its window found and focused.
 e2e_start() {
     local bin=${1:-}
     [ -n "$bin" ] || e2e_fail "usage: $0 PATH-TO-KALORIX"
@@ -120,6 +122,16 @@ e2e_start() {
 
     mkdir -p "$E2E_TMP/runtime"
     chmod 700 "$E2E_TMP/runtime"
+    E2E_BIN=$bin
+    : >"$E2E_APP_LOG"
+    shift
+    e2e_launch "$@"
+}
+
+# e2e_launch [ARGUMENT...]: the program (again) on the display of
+# e2e_start, with these arguments, its window found and focused.
+e2e_launch() {
+    local bin=$E2E_BIN
     (
         cd "$(dirname "$bin")" || exit 1
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
@@ -127,8 +139,8 @@ e2e_start() {
         # The Greek program whatever the tester's locale (E2E_LANG for another).
         unset LANGUAGE LC_ALL LC_MESSAGES
         export LANG=${E2E_LANG:-C.UTF-8}
-        exec "$bin"
-    ) >"$E2E_APP_LOG" 2>&1 &
+        exec "$bin" "$@"
+    ) >>"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!
 
     local ids
