@@ -195,6 +195,7 @@ test('a bench saved to a file and opened again, chosen or dropped: the same docu
   assert.equal(file.text, before);
   for (const how of ['choose', 'drop']) {
     await w.click(18, 18); // the broom
+    await w.move(450, 60); // its raised edge goes
     assert.ok(onlyBin(await w.state()));
     await give(w, file.text, { how });
     assert.equal(await saved(w), before, how);
@@ -306,7 +307,7 @@ test('a bad link at the start: the message, and an empty bench', async (t) => {
 
 // Storage refused outright (storage turned off) or full.
 const NO_STORAGE = {
-  refused() {
+  refused: function refused() {
     const refuse = { get() { throw new DOMException('The operation is insecure.', 'SecurityError'); }, configurable: true };
     for (const where of [Window.prototype, window]) {
       try {
@@ -316,7 +317,7 @@ const NO_STORAGE = {
       }
     }
   },
-  full() {
+  full: function full() {
     Storage.prototype.setItem = function setItem() { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
   },
 };
