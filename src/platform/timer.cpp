@@ -189,7 +189,9 @@ private:
         std::int64_t first = FRealDue.begin()->second;
         for (const auto &[id, at] : FRealDue)
             first = std::min(first, at);
-        Backend().WakeAt(first);
+        // A backdated clock may leave ticks due before the clock's 0, which
+        // the backend would take for none: 0 is as past.
+        Backend().WakeAt(std::max<std::int64_t>(first, 0));
     }
 
     // Real timers whose interval is a multiple of this share its beat.
