@@ -64,7 +64,7 @@ cmake --build "$root/build-web" -j"$jobs"
 # The desktop's core as a file tool (built by the native build above): a
 # page's download read as the desktop reads it and written back.
 (cd "$root/tests/web" && \
-  export KALORIX_WEB_DIR="$root/build-web/web" KALORIX_BENCH_TOOL="$root/build/tests/core/bench_file_tool" && \
+  export KALORIX_WEB_DIR="$root/build-web/web" KALORIX_BENCH_TOOL="$root/build/tests/bench_file_tool" && \
   failed=0 && \
   for browser in chromium firefox webkit; do \
     echo "-- in $browser ($(date +%T))"; \

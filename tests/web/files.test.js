@@ -12,7 +12,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
-const { BROWSER, glassFront, open, sleep } = require('./lib');
+const { BROWSER, glassFront, open, recordPresses, sleep } = require('./lib');
 
 // A paper at bench (60, 40) with a cold glass rod standing in its slot 1,
 // a burner under the rod, a stopwatch at (300, 200) and the bin: the bench
@@ -113,23 +113,26 @@ const item = (s, kind) => s.items.find((i) => i.kind === kind);
 const paperOf = (text) => JSON.parse(text).items.find((i) => i.class === 'paper');
 const onlyBin = (s) => s.items.length === 1 && s.items[0].kind === 'bin';
 
-// The front after `elapsed` ms on the stopwatch: lit a moment before the
-// stopwatch started, lifted off a moment before it stopped, a tick up to a
-// beat late, and one row down after its first cooling tick.
-function assertFront(front, elapsed, what) {
-  const ticks = Math.floor(elapsed / 100);
-  const lo = glassFront(ticks - 5) - 1, hi = glassFront(ticks + 3);
+// The front after `heated` ms of heating: a tick may wait up to a beat for
+// its turn, the stopwatch's display counts its own ticks, and the front goes
+// one row down at the first cooling tick after the lift-off.
+function assertFront(front, heated, what) {
+  const ticks = Math.floor(heated / 100);
+  const lo = glassFront(ticks - 3) - 1, hi = glassFront(ticks + 2);
   assert.ok(front >= lo && front <= hi,
-    `${what}: the front is ${front} after ${elapsed} ms on the stopwatch, expected ${lo}..${hi} (${ticks} ticks)`);
+    `${what}: the front is ${front} after ${Math.round(heated)} ms of heating, expected ${lo}..${hi} (${ticks} ticks)`);
 }
 
 test('a reload and a time away in the middle of a heating run: the rod has heated as the stopwatch ran', async (t) => {
-  const w = await open({ init: catchDownloads });
+  const w = await open({ init: `(${catchDownloads})(); (${recordPresses})();` });
   t.after(() => w.close());
   await give(w, benchDoc());
   await w.click(...AT.burner);
   await w.click(...AT.watch);
   await w.move(450, 60);
+  // The stopwatch started this long after the burner was lit (a driver's
+  // clicks take their time: WebKit's several hundred ms).
+  const lit = await w.page.evaluate(() => window.kalorixPresses.map((p) => p[0]));
   await sleep(2500);
 
   await w.page.reload();
@@ -152,14 +155,17 @@ test('a reload and a time away in the middle of a heating run: the rod has heate
   await w.click(...AT.rod);
   await w.click(...AT.watch);
   await w.move(450, 60);
+  const stopped = await w.page.evaluate(() => window.kalorixPresses.map((p) => p[0]));
   await w.shot('files-reload');
   s = await w.state();
   const rod = item(s, 'rod'), watch = item(s, 'stopwatch');
   assert.equal(watch.state, 'stopped');
   assert.equal(rod.paper, -1, 'the rod was not lifted off');
-  t.diagnostic(`front ${rod.front} after ${watch.elapsed} ms on the stopwatch`);
+  // How long the rod was heated, by the stopwatch.
+  const heated = watch.elapsed + (lit[1] - lit[0]) - (stopped[1] - stopped[0]);
+  t.diagnostic(`front ${rod.front} after ${watch.elapsed} ms on the stopwatch, ${Math.round(heated)} ms of heating`);
   assert.ok(watch.elapsed >= 8400, `the stopwatch reads ${watch.elapsed} ms: the time away was not counted`);
-  assertFront(rod.front, watch.elapsed, 'after a reload and a time away');
+  assertFront(rod.front, heated, 'after a reload and a time away');
   // The bar on the paper is the front the rod had when it was lifted off.
   const bar = paperOf(await saved(w)).bars[0];
   assert.ok(bar >= rod.front && bar <= rod.front + 1, `the bar is ${bar}, the rod's front ${rod.front}`);
@@ -377,7 +383,7 @@ test('a link made in Chromium opens the same bench in Firefox', { skip: BROWSER 
 // The desktop program's core, built natively (scripts/test.sh builds it
 // before the browsers' stage): a file read as the desktop reads it and
 // written back.
-const TOOL = process.env.KALORIX_BENCH_TOOL || path.join(__dirname, '../../build/tests/core/bench_file_tool');
+const TOOL = process.env.KALORIX_BENCH_TOOL || path.join(__dirname, '../../build/tests/bench_file_tool');
 
 test('a file saved by the page opens in the desktop program, and what it saves opens in the page', async (t) => {
   const w = await open({ init: catchDownloads });
@@ -386,7 +392,7 @@ test('a file saved by the page opens in the desktop program, and what it saves o
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
   // At rest, and with a burner burning, a stopwatch running and the rod
   // heating: the desktop keeps each timer's next tick and the stopwatch's start.
-  await give(w, benchDoc({ bars: [50, 0, 0, 0, 0, 0], watch: 'stopped', elapsed: 0.0004 }));
+  await give(w, benchDoc({ bars: [50, 0, 0, 0, 0, 0] }));
   await w.click(...AT.burner);
   await w.click(...AT.watch);
   await sleep(1200);
