@@ -12,8 +12,8 @@ const KalorixKeys = (() => {
   function wireKeys() {
     document.addEventListener('keydown', (e) => {
       hideHint();
-      if ($('message').open)
-        return;
+      if ($('message').open || ($('link') && $('link').open))
+        return; // a box of the page's own has the keys
       if (openMenus.length) {
         menuKey(e);
         return;
