@@ -390,22 +390,20 @@ test('a file saved by the page opens in the desktop program, and what it saves o
   t.after(() => w.close());
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-files-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
-  // At rest, and with a burner burning, a stopwatch running and the rod
-  // heating: the desktop keeps each timer's next tick and the stopwatch's start.
+  // With a burner burning, a stopwatch running and the rod heating (the
+  // desktop keeps each timer's next tick and the stopwatch's start), and at
+  // rest (then the page's own text comes back too).
   await give(w, benchDoc({ bars: [50, 0, 0, 0, 0, 0] }));
   await w.click(...AT.burner);
   await w.click(...AT.watch);
   await sleep(1200);
   for (const when of ['running', 'at rest']) {
-    if (when === 'at rest') {
-      await w.click(...AT.burner);
-      await w.click(...AT.watch);
-      await w.page.waitForFunction(() => !Kalorix.state().timers, undefined, { timeout: 60000 });
-    }
+    if (when === 'at rest') // a heated rod cools for minutes: a bench that rests
+      await give(w, benchDoc({ bars: [50, 0, 0, 0, 0, 0], watch: 'stopped', elapsed: 0.0004 }));
     const file = await download(w);
     const from = path.join(dir, 'page.kalorix'), to = path.join(dir, 'desktop.kalorix');
     fs.writeFileSync(from, file.text);
-    execFileSync(TOOL, [from, to]);
+    execFileSync(TOOL, [from, to], { stdio: 'pipe' });
     const back = fs.readFileSync(to, 'utf8');
     assert.equal(back, file.text, `${when}: the desktop wrote another bench`);
     await w.click(18, 18);
