@@ -188,6 +188,36 @@ test('a new tab starts empty; the tab that had the bench keeps it', async (t) =>
   assert.deepEqual(paperOf(await saved(w)).bars, [40, 0, 0, 0, 0, 0]);
 });
 
+test('the commands: named in the page\'s language, reached by Tab, with their hints', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  const NAMES = {
+    el: ['Αποθήκευση πάγκου…', 'Άνοιγμα πάγκου…', 'Σύνδεσμος πάγκου'],
+    en: ['Save bench…', 'Open bench…', 'Link to bench'],
+  };
+  const names = () => w.page.evaluate(() => [...document.querySelectorAll('#files button')].map((b) => b.getAttribute('aria-label')));
+  assert.deepEqual(await names(), NAMES.el);
+  // Tab from the page's start reaches each, in order.
+  const reached = [];
+  await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
+  for (let i = 0; i < 12 && reached.length < 3; ++i) {
+    await w.page.keyboard.press('Tab');
+    const name = await w.page.evaluate(() => document.activeElement.closest('#files') && document.activeElement.getAttribute('aria-label'));
+    if (name)
+      reached.push(name);
+  }
+  assert.deepEqual(reached, NAMES.el);
+  // The hint under the pointer is the command's name.
+  const b = await w.page.locator('#files button[data-command="open"]').boundingBox();
+  await w.page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+  await w.page.mouse.move(b.x + b.width / 2 + 1, b.y + b.height / 2);
+  await w.page.waitForFunction(() => !document.getElementById('hint').hidden, undefined, { timeout: 5000 });
+  assert.equal(await w.page.evaluate(() => document.getElementById('hint').textContent), NAMES.el[1]);
+  await w.page.evaluate(() => KalorixLang.set('en'));
+  assert.deepEqual(await names(), NAMES.en);
+  assert.deepEqual(w.errors, []);
+});
+
 test('a bench saved to a file and opened again, chosen or dropped: the same document and the same pixels', async (t) => {
   const w = await open({ init: catchDownloads });
   t.after(() => w.close());

@@ -33,17 +33,18 @@
     for (const b of f.strip.buttons)
       strip.append(speedButton(b));
     strip.append(zoomControl(f.strip.width));
+    // The page's controls in the order they stand, top to bottom, for Tab.
+    if (files) {
+      files.style.width = `${f.strip.width - 2}px`;
+      strip.append(files);
+      if (focused && files.contains(focused))
+        focused.focus(); // taken out and put back with the strip
+    }
     if (languages) {
       languages.style.width = `${f.strip.width - 2}px`;
       strip.append(languages);
       if (focused && languages.contains(focused))
         focused.focus(); // taken out and put back with the strip
-    }
-    if (files) {
-      files.style.width = `${f.strip.width - 2}px`;
-      strip.append(files);
-      if (focused && files.contains(focused))
-        focused.focus();
     }
     menuElements.clear();
     buildMenu(f.menu);
