@@ -11,7 +11,7 @@
 const KalorixSession = (() => {
   const KEY = 'kalorix-bench';
   // A longer absence is made up as this long: a lesson's length, which the
-  // catch-up's passes get through in a few seconds at most.
+  // catch-up's passes get through in seconds (README).
   const MAX_AWAY_MS = 60 * 60 * 1000;
   let mod = null, started = false;
   KalorixPage.onProgram((m) => { mod = m; });
@@ -25,7 +25,8 @@ const KalorixSession = (() => {
   }
 
   let last = '';
-  // The bench as it is now, kept for this tab.
+  // The bench as it is now, kept for this tab (a bench that has not changed
+  // is not written again: at rest, when it was taken does not matter).
   function save() {
     if (!mod || !started)
       return;
@@ -34,12 +35,11 @@ const KalorixSession = (() => {
     const store = storage();
     if (!store || !text)
       return;
-    const record = JSON.stringify({ at, bench: text });
-    if (record === last)
+    if (text === last)
       return;
     try {
-      store.setItem(KEY, record);
-      last = record;
+      store.setItem(KEY, JSON.stringify({ at, bench: text }));
+      last = text;
     } catch (e) {
       // Full, or refused: the page goes on without memory.
     }
