@@ -33,7 +33,7 @@ target_link_options(kalorix_web PRIVATE
   -fwasm-exceptions --no-entry
   -sMODULARIZE=1 -sEXPORT_NAME=KalorixModule -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 # Debian's emscripten runs its JavaScript optimiser with node, which finds
 # Debian's acorn only there.
 set_property(TARGET kalorix_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
@@ -68,7 +68,7 @@ endforeach()
 # The page's script is in parts, one concern each, loaded in this order: each
 # takes what it uses from those before it; shell.js, the start, comes last.
 set(KALORIX_PAGE_SCRIPTS page.js pictures.js letters.js wake.js sound.js hints.js menus.js messages.js
-  layout.js access.js surface.js pointer.js keyboard.js keys.js shell.js)
+  session.js files.js layout.js access.js surface.js pointer.js keyboard.js keys.js shell.js)
 list(TRANSFORM KALORIX_PAGE_SCRIPTS REPLACE "(.+)" "<script src=\"\\1\" defer></script>" OUTPUT_VARIABLE KALORIX_PAGE_SCRIPT_TAGS)
 list(JOIN KALORIX_PAGE_SCRIPT_TAGS "\n" KALORIX_PAGE_SCRIPT_TAGS)
 configure_file(${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR}/index.html @ONLY)

@@ -61,8 +61,10 @@ cmake --build "$root/build-web" -j"$jobs"
 (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 # A node per file (Debian 12's Node.js 18 has no --test-concurrency): every
 # file runs, and any failure fails the step.
+# The desktop's core as a file tool (built by the native build above): a
+# page's download read as the desktop reads it and written back.
 (cd "$root/tests/web" && \
-  export KALORIX_WEB_DIR="$root/build-web/web" && \
+  export KALORIX_WEB_DIR="$root/build-web/web" KALORIX_BENCH_TOOL="$root/build/tests/bench_file_tool" && \
   failed=0 && \
   for browser in chromium firefox webkit; do \
     echo "-- in $browser ($(date +%T))"; \

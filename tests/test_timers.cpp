@@ -6,8 +6,10 @@
 // the wake-ups it was asked for.
 
 #include "aids/smallclock.h"
+#include "app/bench_document.h"
 #include "apparatus/bunsen.h"
 #include "apparatus/rod.h"
+#include "bench/wastebox.h"
 #include "platform/dialogs.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
@@ -267,6 +269,94 @@ TEST_CASE("an input handled late acts on the bench as it was at the input's own 
     }
     rod.reset();
     watch.reset();
+}
+
+TEST_CASE("a bench saved, then taken up after an absence on a new clock, is where the time since says")
+{
+    // Glass heated from 5000 under a lit burner, a stopwatch started then.
+    // The bench is saved `run` ms later, its timers `behind` ms behind the
+    // clock by then (a hidden page not yet woken): saved as it stands, the
+    // clock read back to where they are. It is taken up on a new clock that
+    // starts at 100 (a reloaded page), the wall-clock time since the save
+    // being `away` ms plus that lateness.
+    // Glass: front 0 up to tick 28, then tick - 28; a flame shows frames
+    // 2, 3, 4, 2, ... at ticks 1, 2, 3, ... of 50 ms.
+    struct Case {
+        std::int64_t run, behind, away;
+        int front;
+        int frame;
+        const char *watch;
+    };
+    const Case cases[] = {
+        {3000, 0, 9000, 92, 4, "00:12"},   // 120 heat ticks, 240 flame ticks
+        {3000, 0, 0, 2, 4, "00:03"},       // a file opened at once
+        {3000, 6000, 3000, 92, 4, "00:12"}, // saved while behind
+        {2950, 0, 30, 1, 3, "00:02"},      // 29 heat ticks, 59 flame ticks
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.run);
+        CAPTURE(c.behind);
+        CAPTURE(c.away);
+        RealTime rt;
+        std::string text;
+        std::int64_t late = 0;
+        {
+            rt.Backend.Now = 5000;
+            TScrollBox box;
+            // On the bench as the window puts them there, a bin with them.
+            auto put = [&](auto *item) {
+                item->SetParent(&box);
+                return item;
+            };
+            put(new TWastesBox(&box));
+            auto *rod = put(new TGlass(&box));
+            auto *burner = put(new TBunsen(&box));
+            auto *watch = put(new TSmallClock(&box));
+            rod->SetHeated(true);
+            burner->SetLit(true);
+            watch->StartTimer();
+            watch->FStart = Time();
+            watch->FReady = false;
+            watch->FRunning = true;
+            rt.Backend.SleepUntil(5000 + c.run);
+            rt.Backend.Now += c.behind; // no wake-up yet
+            late = Timers::LateMs();
+            // Behind by that, less the flame's next tick (up to 50 ms off).
+            CHECK(late <= c.behind);
+            CHECK(late >= c.behind - 50);
+            Timers::TBackdateScope saving(late);
+            text = SaveBench(box);
+        }
+        TScrollBox box;
+        rt.Backend.Now = 100;
+        rt.Backend.AskedWake = -1;
+        {
+            Timers::TBackdateScope taken(c.away + late);
+            const TLoadResult loaded = LoadBench(box, text);
+            REQUIRE_MESSAGE(loaded.Ok, loaded.Message);
+        }
+        CHECK(Timers::NowMs() == 100);
+        // Asked to be woken at once, to make up what was due meanwhile (a
+        // time before the clock's 0 is asked as 0, never as "none").
+        if (c.away + late >= 1000)
+            CHECK(rt.Backend.AskedWake == 0);
+        rt.Backend.SleepUntil(100);
+        TRod *rod = nullptr;
+        TBunsen *burner = nullptr;
+        TSmallClock *watch = nullptr;
+        for (TGraphicControl *item : box.ZOrder()) {
+            rod = rod ? rod : dynamic_cast<TRod *>(item);
+            burner = burner ? burner : dynamic_cast<TBunsen *>(item);
+            watch = watch ? watch : dynamic_cast<TSmallClock *>(item);
+        }
+        REQUIRE(rod);
+        REQUIRE(burner);
+        REQUIRE(watch);
+        CHECK(rod->FFront == c.front);
+        CHECK(burner->FFrame == c.frame);
+        CHECK(FormatMinutesSeconds(watch->FElapsed) == c.watch);
+        CHECK(Timers::LateMs() == 0);
+    }
 }
 
 TEST_CASE("a timer of 0 ms ticks once a millisecond and lets time go on")

@@ -31,7 +31,7 @@ public:
             // on the beat, and every later one stays on it.
             std::int64_t due = Now() + first;
             if (t->FInterval % Beat == 0)
-                due = (due + Beat - 1) / Beat * Beat;
+                due = CeilToBeat(due); // a backdated clock may read below 0
             FRealDue[id] = due;
         }
         if (FAvailable > 0)
@@ -106,7 +106,7 @@ public:
     {
         const std::int64_t now = Backend().NowMs();
         const std::int64_t at = std::isfinite(atMs) && atMs >= 0 && atMs < double(now) ? std::int64_t(std::floor(atMs)) : now;
-        FInputAt = at;
+        FClockAt = at;
         TEventScope scope;
         bool fired = false;
         for (;;) {
@@ -127,7 +127,17 @@ public:
     {
         if (FVirtual)
             return FVirtualNow;
-        return FInputAt >= 0 ? FInputAt : Backend().NowMs();
+        return FClockAt ? *FClockAt : Backend().NowMs();
+    }
+
+    std::int64_t Late() const
+    {
+        if (FVirtual || FRealDue.empty())
+            return 0;
+        std::int64_t first = FRealDue.begin()->second;
+        for (const auto &[id, at] : FRealDue)
+            first = std::min(first, at);
+        return std::max<std::int64_t>(0, Backend().NowMs() - first);
     }
 
     std::int64_t NextTickIn(const TTimer *t) const
@@ -135,7 +145,7 @@ public:
         if (auto it = FDue.find(t->FId); it != FDue.end())
             return it->second - FVirtualNow;
         if (auto it = FRealDue.find(t->FId); it != FRealDue.end())
-            return it->second - Backend().NowMs();
+            return it->second - Now();
         return 0;
     }
     int Count() const { return static_cast<int>(FTimers.size()); }
@@ -143,8 +153,9 @@ public:
     bool FVirtual = false;
     std::int64_t FVirtualNow = 0;
     int FAvailable = -1;
-    // The time of the input being handled (-1: none).
-    std::int64_t FInputAt = -1;
+    // What the clock reads while an input is handled or a bench is taken
+    // up from the past; none: the backend's clock.
+    std::optional<std::int64_t> FClockAt;
 
 private:
     TimerService() = default;
@@ -162,6 +173,12 @@ private:
         return first;
     }
 
+    static std::int64_t CeilToBeat(std::int64_t t)
+    {
+        const std::int64_t q = t / Beat, r = t % Beat;
+        return (r > 0 ? q + 1 : q) * Beat;
+    }
+
     // One wake-up of the backend for the earliest of the real timers.
     void Arm()
     {
@@ -172,7 +189,9 @@ private:
         std::int64_t first = FRealDue.begin()->second;
         for (const auto &[id, at] : FRealDue)
             first = std::min(first, at);
-        Backend().WakeAt(first);
+        // A backdated clock may leave ticks due before the clock's 0, which
+        // the backend would take for none: 0 is as past.
+        Backend().WakeAt(std::max<std::int64_t>(first, 0));
     }
 
     // Real timers whose interval is a multiple of this share its beat.
@@ -231,17 +250,34 @@ void UseVirtualTime(bool on)
     TimerService::Instance().FVirtual = on;
 }
 
-TInputScope::TInputScope(double atMs) : FPrevious(TimerService::Instance().FInputAt)
+TInputScope::TInputScope(double atMs) : FPrevious(TimerService::Instance().FClockAt)
 {
     TimerService &s = TimerService::Instance();
-    if (s.FVirtual || FPrevious >= 0)
+    if (s.FVirtual || FPrevious)
         return; // virtual time has no lateness; an input inside an input keeps its time
     s.CatchUp(atMs);
 }
 
 TInputScope::~TInputScope()
 {
-    TimerService::Instance().FInputAt = FPrevious;
+    TimerService::Instance().FClockAt = FPrevious;
+}
+
+std::int64_t LateMs()
+{
+    return TimerService::Instance().Late();
+}
+
+TBackdateScope::TBackdateScope(std::int64_t agoMs) : FPrevious(TimerService::Instance().FClockAt)
+{
+    TimerService &s = TimerService::Instance();
+    if (!s.FVirtual)
+        s.FClockAt = s.Now() - std::max<std::int64_t>(0, agoMs);
+}
+
+TBackdateScope::~TBackdateScope()
+{
+    TimerService::Instance().FClockAt = FPrevious;
 }
 
 void Advance(std::int64_t ms)

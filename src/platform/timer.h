@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace kalorix {
@@ -60,7 +61,30 @@ public:
     TInputScope &operator=(const TInputScope &) = delete;
 
 private:
-    std::int64_t FPrevious;
+    std::optional<std::int64_t> FPrevious;
+};
+
+// How far the timers are behind the clock: how long ago the earliest tick
+// still to come was due (0 when none is late). A long absence leaves them
+// behind for a few wake-ups while it is made up.
+std::int64_t LateMs();
+
+// Held by a backend while it takes up a bench saved `agoMs` ago on a clock
+// that went on without the program (a page reloaded, a tab restored after a
+// crash), or while it saves a bench whose timers are behind: the clock reads
+// that much earlier. Timers made meanwhile are due as they were then, so
+// that the wake-ups make up every tick since, as for a page woken late, and
+// a running stopwatch counts from then. Virtual time has no lateness: there
+// it does nothing.
+class TBackdateScope {
+public:
+    explicit TBackdateScope(std::int64_t agoMs);
+    ~TBackdateScope();
+    TBackdateScope(const TBackdateScope &) = delete;
+    TBackdateScope &operator=(const TBackdateScope &) = delete;
+
+private:
+    std::optional<std::int64_t> FPrevious;
 };
 
 // Test seams.

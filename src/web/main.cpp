@@ -1,6 +1,7 @@
 // The program in a web page: the page's script (shell/) calls these once it
 // has decoded the pictures and loaded the fonts, and then for every input,
 // timer wake-up and animation frame.
+#include "app/bench_document.h"
 #include "app/kalorixform.h"
 #include "bench_state.h"
 #include "support/invariants.h"
@@ -14,6 +15,7 @@
 #include "web_backend.h"
 #include "web_form.h"
 
+#include <cmath>
 #include <emscripten.h>
 #include <string>
 
@@ -24,6 +26,7 @@ namespace {
 web::WebBackend TheBackend;
 TKalorixForm *TheForm = nullptr;
 web::WebForm *TheWindow = nullptr;
+std::int64_t TheSavedLate = 0;
 
 TScrollBox *Box()
 {
@@ -223,6 +226,66 @@ EMSCRIPTEN_KEEPALIVE int kalorix_item_at(int x, int y)
 {
     TScrollBox *box = Box();
     return box && box->ControlAt(x, y) ? 1 : 0;
+}
+
+// The bench as a document (docs/BENCH_FORMAT.md). Timers still behind the
+// clock (a hidden page not yet woken, a long absence being made up) are
+// saved where they are, the clock read back to them; how far back is then
+// kalorix_saved_late(), which the page takes off the document's time.
+EMSCRIPTEN_KEEPALIVE const char *kalorix_save()
+{
+    static std::string out;
+    out.clear();
+    TheSavedLate = 0;
+    if (TScrollBox *box = Box()) {
+        TheSavedLate = Timers::LateMs();
+        Timers::TBackdateScope saving(TheSavedLate);
+        out = SaveBench(*box);
+    }
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double kalorix_saved_late()
+{
+    return static_cast<double>(TheSavedLate);
+}
+
+// Room for a text of `bytes` bytes that the page writes for the next call.
+EMSCRIPTEN_KEEPALIVE char *kalorix_text_buffer(int bytes)
+{
+    static std::string buffer;
+    buffer.assign(static_cast<std::size_t>(bytes > 0 ? bytes : 1), '\0');
+    return buffer.data();
+}
+
+// Replaces the bench by a document saved `agoMs` ago (0: as it is now): its
+// timers are due as they were then, so that the wake-ups make up the time
+// since as for a page woken late, and its stopwatches count from then.
+// Returns "" when it is taken, else why not in the user's language; a
+// refused text leaves the bench as it was.
+EMSCRIPTEN_KEEPALIVE const char *kalorix_load(const char *text, double agoMs)
+{
+    static std::string out;
+    out.clear();
+    TScrollBox *box = Box();
+    if (!box)
+        return out.c_str();
+    TEventScope scope;
+    if (DragManager::Instance().Source())
+        box->CancelDrag();
+    const std::int64_t ago = std::isfinite(agoMs) && agoMs > 0 ? static_cast<std::int64_t>(agoMs) : 0;
+    Timers::TBackdateScope taken(ago);
+    const TLoadResult loaded = LoadBench(*box, text);
+    if (!loaded)
+        out = loaded.Message;
+    return out.c_str();
+}
+
+// Whether something on the bench runs (a lit burner, a running stopwatch,
+// a rod heating or cooling): it changes without any input.
+EMSCRIPTEN_KEEPALIVE int kalorix_running()
+{
+    return Timers::Count() > 0 ? 1 : 0;
 }
 
 // For the page's tests: what is wrong with the bench ("" for nothing), and

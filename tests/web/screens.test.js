@@ -47,15 +47,17 @@ function programPixels(shot, zoom) {
 }
 
 // What the page shows of its zoom, and where the page's own controls at the
-// foot of the strip (the zoom, the languages) lie in device pixels.
+// foot of the strip (the zoom, the languages, the bench's files) lie in
+// device pixels.
 function zoomShown(w, dpr) {
   return w.page.evaluate((dpr) => {
     const el = document.getElementById('zoom');
     const z = el.getBoundingClientRect();
     const l = document.getElementById('languages')?.getBoundingClientRect() || z;
-    const r = { x: Math.min(z.x, l.x), y: Math.min(z.y, l.y) };
-    r.width = Math.max(z.right, l.right) - r.x;
-    r.height = Math.max(z.bottom, l.bottom) - r.y;
+    const f = document.getElementById('files')?.getBoundingClientRect() || z;
+    const r = { x: Math.min(z.x, l.x, f.x), y: Math.min(z.y, l.y, f.y) };
+    r.width = Math.max(z.right, l.right, f.right) - r.x;
+    r.height = Math.max(z.bottom, l.bottom, f.bottom) - r.y;
     return {
       text: el.querySelector('.value').textContent,
       rect: { x: Math.floor(r.x * dpr), y: Math.floor(r.y * dpr), w: Math.ceil(r.width * dpr) + 1, h: Math.ceil(r.height * dpr) + 1 },
@@ -340,7 +342,7 @@ test('a phone held either way: whole device pixels, controls a finger\'s size, f
           // The page's controls are at least 24 CSS pixels high.
           const f = await fingers(w);
           await f.tap(18, 54);
-          const heights = await w.page.evaluate(() => Object.fromEntries(['.menu .item', '#zoom button', '#languages a'].map((sel) =>
+          const heights = await w.page.evaluate(() => Object.fromEntries(['.menu .item', '#zoom button', '#languages a', '#files button'].map((sel) =>
             [sel, Math.min(...[...document.querySelectorAll(sel)].map((e) => e.getBoundingClientRect().height))])));
           for (const [sel, h] of Object.entries(heights))
             assert.ok(h >= 24, `${sel}: ${h} CSS pixels high`);

@@ -15,8 +15,8 @@ const KalorixKeys = (() => {
     wireKeyboard();
     document.addEventListener('keydown', (e) => {
       hideHint();
-      if ($('message').open)
-        return;
+      if ($('message').open || ($('link') && $('link').open))
+        return; // a box of the page's own has the keys
       if (openMenus.length) {
         // What is made by keys is worked on by keys: the bench takes them.
         if (menuKey(e))

@@ -16,6 +16,7 @@
     form = f;
     const focused = document.activeElement;
     const languages = $('languages'); // before the strip is emptied
+    const files = $('files');
     document.title = f.title;
     $('message').querySelector('.caption').textContent = f.title;
     const app = $('app');
@@ -32,6 +33,13 @@
     for (const b of f.strip.buttons)
       strip.append(speedButton(b));
     strip.append(zoomControl(f.strip.width));
+    // The page's controls in the order they stand, top to bottom, for Tab.
+    if (files) {
+      files.style.width = `${f.strip.width - 2}px`;
+      strip.append(files);
+      if (focused && files.contains(focused))
+        focused.focus(); // taken out and put back with the strip
+    }
     if (languages) {
       languages.style.width = `${f.strip.width - 2}px`;
       strip.append(languages);
@@ -85,8 +93,9 @@
     // Scaled as a whole once laid out: the layout stays on whole pixels of
     // the program, which a zoom of the layout would round to CSS pixels.
     app.style.transform = view.unit === 1 ? '' : `scale(${view.unit})`;
-    for (const el of [$('hint'), $('message')])
-      el.style.zoom = String(view.unit);
+    for (const el of [$('hint'), $('message'), $('link')])
+      if (el)
+        el.style.zoom = String(view.unit);
     app.style.width = `${Math.max(form.strip.width, Math.floor(z.w / view.zoom + 0.01))}px`;
     app.style.height = `${Math.max(1, Math.floor(z.h / view.zoom + 0.01))}px`;
     const zoom = $('zoom');

@@ -14,6 +14,7 @@
   const { closeMenus } = KalorixMenus;
   const { wireBench } = KalorixPointer;
   const { wireKeys } = KalorixKeys;
+  const { openAtStart } = KalorixFiles;
   let mod = null;
 
   // The page says itself that it loads (index.html); should the program not
@@ -83,6 +84,7 @@
     const languages = JSON.parse(mod.UTF8ToString(mod._kalorix_languages()));
     mod._kalorix_set_language(languages.indexOf(KalorixLang.code));
     mod._kalorix_start();
+    await openAtStart(); // a link's bench, else the tab's own
     // Another language while the program runs: it takes the new texts and
     // describes the window anew; the bench and its timers go on.
     KalorixLang.onChange((code) => {

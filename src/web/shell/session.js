@@ -1,0 +1,111 @@
+'use strict';
+// The tab's memory of its bench: kept in sessionStorage, which is the tab's
+// own (it outlives a reload and a tab the browser restores after a crash; a
+// new tab or a new visit starts empty). Written after every user action,
+// once a second while something on the bench runs, and when the page is
+// hidden, left or frozen; each time with the wall-clock time it was taken,
+// so that a reload makes up the time since as a hidden page's timers do.
+// A storage that is full, or missing (private windows, storage turned off),
+// leaves the page without memory, nothing else. Gives save(), restore()
+// (at the start) and load(text) (a file or a link: "" or why not).
+const KalorixSession = (() => {
+  const KEY = 'kalorix-bench';
+  // A longer absence is made up as this long: a lesson's length, which the
+  // catch-up's passes get through in seconds (README).
+  const MAX_AWAY_MS = 60 * 60 * 1000;
+  let mod = null, started = false;
+  KalorixPage.onProgram((m) => { mod = m; });
+
+  function storage() {
+    try {
+      return window.sessionStorage || null;
+    } catch (e) {
+      return null; // refused outright (storage turned off)
+    }
+  }
+
+  let last = '';
+  // The bench as it is now, kept for this tab (a bench that has not changed
+  // is not written again: at rest, when it was taken does not matter).
+  function save() {
+    if (!mod || !started)
+      return;
+    const text = mod.UTF8ToString(mod._kalorix_save());
+    const at = Date.now() - mod._kalorix_saved_late();
+    const store = storage();
+    if (!store || !text)
+      return;
+    if (text === last)
+      return;
+    try {
+      store.setItem(KEY, JSON.stringify({ at, bench: text }));
+      last = text;
+    } catch (e) {
+      // Full, or refused: the page goes on without memory.
+    }
+  }
+
+  // While something runs, again a second later (and not at rest: the page
+  // then wakes for nothing).
+  let ticking = 0;
+  function saveAndFollow() {
+    save();
+    if (!ticking && mod && mod._kalorix_running())
+      ticking = setTimeout(() => {
+        ticking = 0;
+        saveAndFollow();
+      }, 1000);
+  }
+
+  // The tab's bench, taken up with the time since it was kept made up;
+  // false when the tab has none (or it cannot be read), or when the start
+  // opens a link's bench instead.
+  function restore(instead = false) {
+    started = true;
+    if (instead)
+      return false;
+    const store = storage();
+    let record = null;
+    try {
+      record = store && JSON.parse(store.getItem(KEY) || 'null');
+    } catch (e) {
+      record = null;
+    }
+    if (!record || typeof record.bench !== 'string' || !Number.isFinite(record.at))
+      return false;
+    // A clock set back counts as no time at all.
+    const away = Math.min(Math.max(0, Date.now() - record.at), MAX_AWAY_MS);
+    const why = load(record.bench, away);
+    return why === '';
+  }
+
+  // The program takes a document saved `away` ms ago; "" or why not.
+  function load(text, away = 0) {
+    const bytes = mod.lengthBytesUTF8(text) + 1;
+    const at = mod._kalorix_text_buffer(bytes);
+    mod.stringToUTF8(text, at, bytes);
+    const why = mod.UTF8ToString(mod._kalorix_load(at, away));
+    saveAndFollow();
+    return why;
+  }
+
+  let pending = 0;
+  // After whatever the user did has been handled.
+  function soon() {
+    if (!pending)
+      pending = setTimeout(() => {
+        pending = 0;
+        saveAndFollow();
+      }, 0);
+  }
+  for (const type of ['pointerup', 'pointercancel', 'keyup', 'click', 'drop', 'change'])
+    document.addEventListener(type, soon, true);
+  window.addEventListener('pagehide', save);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden')
+      save();
+  });
+  document.addEventListener('freeze', save);
+
+  return { save, restore, load };
+})();

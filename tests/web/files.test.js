@@ -1,0 +1,453 @@
+'use strict';
+// The bench kept and carried: the tab's memory across a reload, in the
+// middle of a heating run, with the time away made up; a file downloaded and
+// opened again; a link that carries the bench, made in one browser and
+// opened in another; a file through the desktop program's core and back;
+// what cannot be read refused with its message, the bench left as it was;
+// and a page without storage that works all the same.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { execFileSync } = require('node:child_process');
+const { BROWSER, glassFront, open, recordPresses, sleep } = require('./lib');
+
+// A paper at bench (60, 40) with a cold glass rod standing in its slot 1,
+// a burner under the rod, a stopwatch at (300, 200) and the bin: the bench
+// of realtime.test.js, as a document. 20 degrees as an x87 extended value.
+const COLD = '"4003a000000000000000"';
+function benchDoc({ bars = [0, 0, 0, 0, 0, 0], lit = false, watch = 'ready', elapsed = 0 } = {}) {
+  const temps = Array(170).fill(COLD).join(',');
+  return `{"format":"kalorix-bench","version":1,"sound":false,"items":[
+{"class":"paper","left":60,"top":40,"home":[60,40],"bars":[${bars.join(',')}]},
+{"class":"rod","left":84,"top":36,"home":[0,0],"material":"glass","temps":[${temps}],"reach":0,"front":0,"heated":false,"tick":null,"paper":0,"slot":1,"burner":2},
+{"class":"burner","left":74,"top":206,"home":[0,0],"lit":${lit},"frame":1,"shown":0,"tick":${lit ? 50 : null}},
+{"class":"stopwatch","left":300,"top":200,"home":[0,0],"state":"${watch}","elapsed":${elapsed},"saved":${watch === 'stopped' ? elapsed : 0},"sinceStart":0,"tick":null},
+{"class":"bin","left":420,"top":10,"home":[0,0],"shown":0}
+]}`;
+}
+// That bench's controls, in the window's client points (the strip is 36
+// pixels wide).
+const AT = { burner: [127, 316], rod: [125, 136], watch: [355, 231] };
+
+// Every blob the page makes (a download's), and every download asked for.
+function catchDownloads() {
+  window.kalorixBlobs = [];
+  window.kalorixDownloads = [];
+  const made = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    window.kalorixBlobs.push(blob);
+    return made.call(URL, blob);
+  };
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) {
+      window.kalorixDownloads.push({ name: this.download, blob: window.kalorixBlobs[window.kalorixBlobs.length - 1] });
+      return undefined; // the driver would leave a file in the browser's folder
+    }
+    return click.call(this);
+  };
+}
+
+const saved = (w) => w.page.evaluate(() => Kalorix.module.UTF8ToString(Kalorix.module._kalorix_save()));
+const opens = (w) => w.page.evaluate(() => Kalorix.opens || 0);
+const messages = (w) => w.page.evaluate(() => Kalorix.shownMessages.slice());
+
+// A file given to the page as a user gives one: through its file chooser
+// (`how` 'choose') or dropped onto the bench ('drop'). The browsers' own
+// chooser is a window of the system, which no driver reaches: the file goes
+// into the page's <input type=file> as the chooser puts it there.
+async function give(w, text, { name = 'πάγκος.kalorix', how = 'choose' } = {}) {
+  const before = await opens(w);
+  await w.page.evaluate(([t, n, h]) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([t], n, { type: 'application/json' }));
+    if (h === 'choose') {
+      const input = document.getElementById('bench-file');
+      input.files = dt.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    } else {
+      const target = document.getElementById('scroller');
+      target.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
+      target.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    }
+  }, [text, name, how]);
+  await w.page.waitForFunction((n) => (Kalorix.opens || 0) > n, before);
+  await w.frames();
+}
+
+async function command(w, name) {
+  await w.page.locator(`#files button[data-command="${name}"]`).click();
+}
+
+// The file the page gives for "Αποθήκευση πάγκου…": its name, type and text.
+async function download(w) {
+  const n = await w.page.evaluate(() => window.kalorixDownloads.length);
+  await command(w, 'save');
+  await w.page.waitForFunction((k) => window.kalorixDownloads.length > k, n);
+  return w.page.evaluate(async () => {
+    const d = window.kalorixDownloads[window.kalorixDownloads.length - 1];
+    return { name: d.name, type: d.blob.type, text: await d.blob.text() };
+  });
+}
+
+// The link "Σύνδεσμος πάγκου" shows.
+async function link(w) {
+  await command(w, 'link');
+  await w.page.waitForFunction(() => document.getElementById('link').open && document.querySelector('#link input').value);
+  const href = await w.page.evaluate(() => document.querySelector('#link input').value);
+  await w.page.evaluate(() => document.getElementById('link').close());
+  return href;
+}
+
+async function gotoReady(w, url) {
+  await w.page.goto(url);
+  await w.page.evaluate(() => Kalorix.ready);
+  await w.frames();
+}
+
+const deflated = (text) => zlib.deflateRawSync(Buffer.from(text)).toString('base64url');
+const item = (s, kind) => s.items.find((i) => i.kind === kind);
+const paperOf = (text) => JSON.parse(text).items.find((i) => i.class === 'paper');
+const onlyBin = (s) => s.items.length === 1 && s.items[0].kind === 'bin';
+
+// The front after `heated` ms of heating: a tick may wait up to a beat for
+// its turn, the stopwatch's display counts its own ticks, and the front goes
+// one row down at the first cooling tick after the lift-off.
+function assertFront(front, heated, what) {
+  const ticks = Math.floor(heated / 100);
+  const lo = glassFront(ticks - 3) - 1, hi = glassFront(ticks + 2);
+  assert.ok(front >= lo && front <= hi,
+    `${what}: the front is ${front} after ${Math.round(heated)} ms of heating, expected ${lo}..${hi} (${ticks} ticks)`);
+}
+
+test('a reload and a time away in the middle of a heating run: the rod has heated as the stopwatch ran', async (t) => {
+  const w = await open({ init: `(${catchDownloads})(); (${recordPresses})();` });
+  t.after(() => w.close());
+  await give(w, benchDoc());
+  await w.click(...AT.burner);
+  await w.click(...AT.watch);
+  await w.move(450, 60);
+  // The stopwatch started this long after the burner was lit (a driver's
+  // clicks take their time: WebKit's several hundred ms).
+  const lit = await w.page.evaluate(() => window.kalorixPresses.map((p) => p[0]));
+  await sleep(2500);
+
+  await w.page.reload();
+  await w.page.evaluate(() => Kalorix.ready);
+  // Taken up as it was: the burner lit, the stopwatch running, the rod in
+  // its slot.
+  let s = await w.state();
+  assert.equal(item(s, 'burner').lit, true);
+  assert.equal(item(s, 'stopwatch').state, 'running');
+  assert.notEqual(item(s, 'rod').paper, -1, 'the rod is not in its slot');
+  await sleep(1500);
+
+  // Away for another page for 4 s, then back to the page (a new document
+  // in the same tab, not the back/forward cache's copy).
+  await w.page.goto(`${w.base}away`);
+  await sleep(4000);
+  await gotoReady(w, w.base);
+  await sleep(500);
+
+  await w.click(...AT.rod);
+  await w.click(...AT.watch);
+  await w.move(450, 60);
+  const stopped = await w.page.evaluate(() => window.kalorixPresses.map((p) => p[0]));
+  await w.shot('files-reload');
+  s = await w.state();
+  const rod = item(s, 'rod'), watch = item(s, 'stopwatch');
+  assert.equal(watch.state, 'stopped');
+  assert.equal(rod.paper, -1, 'the rod was not lifted off');
+  // How long the rod was heated, by the stopwatch.
+  const heated = watch.elapsed + (lit[1] - lit[0]) - (stopped[1] - stopped[0]);
+  t.diagnostic(`front ${rod.front} after ${watch.elapsed} ms on the stopwatch, ${Math.round(heated)} ms of heating`);
+  assert.ok(watch.elapsed >= 8400, `the stopwatch reads ${watch.elapsed} ms: the time away was not counted`);
+  assertFront(rod.front, heated, 'after a reload and a time away');
+  // The bar on the paper is the front the rod had when it was lifted off.
+  const bar = paperOf(await saved(w)).bars[0];
+  assert.ok(bar >= rod.front && bar <= rod.front + 1, `the bar is ${bar}, the rod's front ${rod.front}`);
+  assert.equal(await w.check(), '');
+  assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []);
+});
+
+test('a new tab starts empty; the tab that had the bench keeps it', async (t) => {
+  const w = await open({ init: catchDownloads });
+  t.after(() => w.close());
+  await give(w, benchDoc({ bars: [40, 0, 0, 0, 0, 0] }));
+  const other = await w.browser.newPage({ viewport: { width: 576, height: 343 }, locale: 'el-GR', serviceWorkers: 'block' });
+  await other.goto(w.base);
+  await other.evaluate(() => Kalorix.ready);
+  const s = await other.evaluate(() => Kalorix.state());
+  assert.ok(onlyBin(s), `a new tab shows ${s.items.map((i) => i.kind)}`);
+  await other.close();
+  await w.page.reload();
+  await w.page.evaluate(() => Kalorix.ready);
+  assert.deepEqual(paperOf(await saved(w)).bars, [40, 0, 0, 0, 0, 0]);
+});
+
+test('the commands: named in the page\'s language, reached by Tab, with their hints', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  const NAMES = {
+    el: ['Αποθήκευση πάγκου…', 'Άνοιγμα πάγκου…', 'Σύνδεσμος πάγκου'],
+    en: ['Save bench…', 'Open bench…', 'Link to bench'],
+  };
+  const names = () => w.page.evaluate(() => [...document.querySelectorAll('#files button')].map((b) => b.getAttribute('aria-label')));
+  assert.deepEqual(await names(), NAMES.el);
+  // Tab from the page's start reaches each, in order.
+  const reached = [];
+  await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
+  for (let i = 0; i < 12 && reached.length < 3; ++i) {
+    await w.page.keyboard.press('Tab');
+    const name = await w.page.evaluate(() => document.activeElement.closest('#files') && document.activeElement.getAttribute('aria-label'));
+    if (name)
+      reached.push(name);
+  }
+  assert.deepEqual(reached, NAMES.el);
+  // The hint under the pointer is the command's name.
+  const b = await w.page.locator('#files button[data-command="open"]').boundingBox();
+  await w.page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+  await w.page.mouse.move(b.x + b.width / 2 + 1, b.y + b.height / 2);
+  await w.page.waitForFunction(() => !document.getElementById('hint').hidden, undefined, { timeout: 5000 });
+  assert.equal(await w.page.evaluate(() => document.getElementById('hint').textContent), NAMES.el[1]);
+  await w.page.evaluate(() => KalorixLang.set('en'));
+  assert.deepEqual(await names(), NAMES.en);
+  assert.deepEqual(w.errors, []);
+});
+
+test('a bench saved to a file and opened again, chosen or dropped: the same document and the same pixels', async (t) => {
+  const w = await open({ init: catchDownloads });
+  t.after(() => w.close());
+  const doc = benchDoc({ bars: [61, 0, 0, 0, 0, 0], watch: 'stopped', elapsed: 0.0005 });
+  await give(w, doc);
+  const before = await saved(w);
+  const shot = await w.shot('files-saved');
+  const file = await download(w);
+  assert.equal(file.name, 'πάγκος.kalorix');
+  assert.equal(file.type, 'application/x-kalorix-bench');
+  assert.equal(file.text, before);
+  for (const how of ['choose', 'drop']) {
+    await w.click(18, 18); // the broom
+    await w.move(450, 60); // its raised edge goes
+    assert.ok(onlyBin(await w.state()));
+    await give(w, file.text, { how });
+    assert.equal(await saved(w), before, how);
+    const again = await w.shot(`files-opened-${how}`);
+    assert.equal(again.diff(shot, 0, 0, shot.width, shot.height), 0, `${how}: pixels differ`);
+  }
+  assert.deepEqual(await messages(w), []);
+  // A running bench opens running: the burner lit, the stopwatch going.
+  await give(w, benchDoc({ lit: true }));
+  const s = await w.state();
+  assert.equal(item(s, 'burner').lit, true);
+  assert.ok(s.timers > 0);
+  // In English the file is called so.
+  await w.page.evaluate(() => KalorixLang.set('en'));
+  assert.equal((await download(w)).name, 'bench.kalorix');
+  assert.deepEqual(w.errors, []);
+});
+
+test('a link carries the bench: opened, it shows the same bench, and then leaves the address', async (t) => {
+  const w = await open({ init: catchDownloads });
+  t.after(() => w.close());
+  await give(w, benchDoc({ bars: [0, 0, 0, 0, 0, 90], watch: 'stopped', elapsed: 0.0002 }));
+  const before = await saved(w);
+  const shot = await w.shot('files-link-made');
+  const href = await link(w);
+  assert.match(href, /^http:\/\/127\.0\.0\.1:\d+\/#bench=[A-Za-z0-9_-]+$/);
+  // The link holds the document itself, deflated.
+  assert.equal(zlib.inflateRawSync(Buffer.from(href.split('#bench=')[1], 'base64url')).toString(), before);
+  const dialogText = await w.page.evaluate(() => document.querySelector('#link .text').textContent);
+  assert.ok(['Ο σύνδεσμος αντιγράφηκε. Μπορείτε και να τον επιλέξετε και να τον αντιγράψετε από εδώ:',
+    'Επιλέξτε και αντιγράψτε τον σύνδεσμο:'].includes(dialogText), dialogText);
+
+  const other = await open({ init: catchDownloads });
+  t.after(() => other.close());
+  await gotoReady(other, href);
+  assert.equal(await saved(other), before);
+  const opened = await other.shot('files-link-opened');
+  assert.equal(opened.diff(shot, 0, 0, shot.width, shot.height), 0);
+  assert.equal(await other.page.evaluate(() => location.hash), '');
+  // A reload takes up the tab's bench as it went on, not the link's again.
+  await other.click(18, 18);
+  await other.page.reload();
+  await other.page.evaluate(() => Kalorix.ready);
+  assert.ok(onlyBin(await other.state()));
+  assert.deepEqual(other.errors, []);
+});
+
+// Links and files that hold no bench. `link`: what follows #bench=; `file`:
+// the file's text. `message`: what the page says (a regular expression).
+const MiB4 = 4 * 1024 * 1024;
+const BAD = [
+  { what: 'not base64url', link: 'ab$cd', message: /^Ο σύνδεσμος δεν περιέχει πάγκο: / },
+  { what: 'cut short', link: () => deflated(benchDoc()).slice(0, 200), message: /^Ο σύνδεσμος δεν περιέχει πάγκο: / },
+  // A block of the reserved type 3.
+  { what: 'no DEFLATE stream', link: Buffer.from([0xff, 0xfe, 0xfd, 0xfc]).toString('base64url'), message: /^Ο σύνδεσμος δεν περιέχει πάγκο: / },
+  { what: 'empty', link: '', message: /^Ο σύνδεσμος δεν περιέχει πάγκο: / },
+  // 30 kB that inflate to 30 MB: inflating stops at the core's limit.
+  { what: 'a bomb', link: () => deflated(' '.repeat(30 * 1024 * 1024)), message: /^Το αρχείο είναι πολύ μεγάλο για πάγκο: πάνω από 4 MiB\.$/ },
+  { what: 'bad JSON', link: () => deflated('{"format":"kalorix-bench",'), file: '{"format":"kalorix-bench",', message: /^Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON/ },
+  { what: 'other JSON', link: () => deflated('{"name":"x"}'), file: '{"name":"x"}', message: /^Το αρχείο δεν είναι πάγκος αυτού του προγράμματος\.$/ },
+  { what: 'two bins', file: () => benchDoc().replace('{"class":"bin"', '{"class":"bin","left":0,"top":0,"home":[0,0],"shown":0},\n{"class":"bin"'), message: /^Ο πάγκος πρέπει να έχει ακριβώς έναν κάδο\.$/ },
+  { what: 'too big', file: () => `${benchDoc()}${' '.repeat(MiB4)}`, message: /^Το αρχείο είναι πολύ μεγάλο για πάγκο: πάνω από 4 MiB\.$/ },
+];
+const value = (v) => (typeof v === 'function' ? v() : v);
+
+test('what holds no bench is refused with its message, and the bench stays as it was', async (t) => {
+  const w = await open({ init: catchDownloads });
+  t.after(() => w.close());
+  await give(w, benchDoc({ bars: [12, 0, 0, 0, 0, 0] }));
+  const before = await saved(w);
+  for (const c of BAD) {
+    for (const kind of ['link', 'file']) {
+      if (c[kind] === undefined)
+        continue;
+      const n = (await messages(w)).length;
+      if (kind === 'link') {
+        const done = await opens(w);
+        await w.page.evaluate((h) => { location.hash = `bench=${h}`; }, value(c.link));
+        await w.page.waitForFunction((k) => (Kalorix.opens || 0) > k, done);
+      } else {
+        await give(w, value(c.file), { name: 'x.kalorix' });
+      }
+      const shown = (await messages(w)).slice(n);
+      assert.equal(shown.length, 1, `${c.what} (${kind}): ${JSON.stringify(shown)}`);
+      assert.match(shown[0], c.message, `${c.what} (${kind})`);
+      await w.page.evaluate(() => document.getElementById('message').close());
+      assert.equal(await saved(w), before, `${c.what} (${kind}) changed the bench`);
+    }
+  }
+  assert.equal(await w.page.evaluate(() => location.hash), '');
+  // In English: the page's own words and the core's.
+  await w.page.evaluate(() => KalorixLang.set('en'));
+  await w.page.evaluate(() => { location.hash = 'bench=%%'; });
+  await w.page.waitForFunction(() => Kalorix.shownMessages.length && /^The link holds no bench: /.test(Kalorix.shownMessages[Kalorix.shownMessages.length - 1]));
+  await w.page.evaluate(() => document.getElementById('message').close());
+  await give(w, '{"name":"x"}');
+  assert.equal((await messages(w)).pop(), 'The file is not a bench of this program.');
+  assert.deepEqual(w.errors, []);
+});
+
+test('a bad link at the start: the message, and an empty bench', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  await gotoReady(w, `${w.base}#bench=${deflated('[1,2')}`);
+  assert.ok(onlyBin(await w.state()));
+  assert.match((await messages(w))[0] || '', /^Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON/);
+  assert.deepEqual(w.errors, []);
+});
+
+// Storage refused outright (storage turned off) or full.
+const NO_STORAGE = {
+  refused: function refused() {
+    const refuse = { get() { throw new DOMException('The operation is insecure.', 'SecurityError'); }, configurable: true };
+    for (const where of [Window.prototype, window]) {
+      try {
+        Object.defineProperty(where, 'sessionStorage', refuse);
+      } catch (e) {
+        // not defined there in this engine
+      }
+    }
+  },
+  full: function full() {
+    Storage.prototype.setItem = function setItem() { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  },
+};
+
+for (const [name, init] of Object.entries(NO_STORAGE)) {
+  test(`with storage ${name} the page works without memory`, async (t) => {
+    const w = await open({ init: `(${catchDownloads})(); (${init})();` });
+    t.after(() => w.close());
+    await give(w, benchDoc({ bars: [20, 0, 0, 0, 0, 0] }));
+    await w.click(...AT.burner);
+    const file = await download(w);
+    assert.equal(JSON.parse(file.text).items.find((i) => i.class === 'burner').lit, true);
+    await w.page.reload();
+    await w.page.evaluate(() => Kalorix.ready);
+    assert.ok(onlyBin(await w.state()), 'a reload kept the bench');
+    await give(w, file.text);
+    assert.equal(item(await w.state(), 'burner').lit, true);
+    assert.deepEqual(await messages(w), []);
+    assert.deepEqual(w.errors, []);
+  });
+}
+
+test('a link made in Chromium opens the same bench in Firefox', { skip: BROWSER !== 'firefox' && 'runs once, in the Firefox pass, which starts a Chromium too' }, async (t) => {
+  const w = await open({ init: catchDownloads });
+  t.after(() => w.close());
+  const puppeteer = require('puppeteer-core');
+  const chromium = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-component-update'],
+  });
+  t.after(() => chromium.close());
+  const page = await chromium.newPage();
+  await page.setViewport({ width: 576, height: 343 });
+  await page.goto(w.base);
+  await page.evaluate(() => Kalorix.ready);
+  const doc = benchDoc({ bars: [33, 0, 70, 0, 0, 0], watch: 'stopped', elapsed: 0.0003 });
+  await page.evaluate((text) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([text], 'πάγκος.kalorix'));
+    const input = document.getElementById('bench-file');
+    input.files = dt.files;
+    input.dispatchEvent(new Event('change'));
+  }, doc);
+  await page.waitForFunction(() => Kalorix.opens === 1);
+  const made = await page.evaluate(() => Kalorix.module.UTF8ToString(Kalorix.module._kalorix_save()));
+  await page.click('#files button[data-command="link"]');
+  await page.waitForFunction(() => document.querySelector('#link input').value);
+  const href = await page.evaluate(() => document.querySelector('#link input').value);
+  t.diagnostic(`Chromium ${await chromium.version()}: a link of ${href.length} characters`);
+
+  await gotoReady(w, href);
+  assert.equal(await saved(w), made);
+  assert.deepEqual(await messages(w), []);
+});
+
+// The desktop program's core, built natively (scripts/test.sh builds it
+// before the browsers' stage): a file read as the desktop reads it and
+// written back.
+const TOOL = process.env.KALORIX_BENCH_TOOL || path.join(__dirname, '../../build/tests/bench_file_tool');
+
+test('a file saved by the page opens in the desktop program, and what it saves opens in the page', async (t) => {
+  const w = await open({ init: catchDownloads });
+  t.after(() => w.close());
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-files-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  // With a burner burning, a stopwatch running and the rod heating (the
+  // desktop keeps each timer's next tick and the stopwatch's start), and at
+  // rest (then the page's own text comes back too).
+  await give(w, benchDoc({ bars: [50, 0, 0, 0, 0, 0] }));
+  await w.click(...AT.burner);
+  await w.click(...AT.watch);
+  await sleep(1200);
+  for (const when of ['running', 'at rest']) {
+    if (when === 'at rest') // a heated rod cools for minutes: a bench that rests
+      await give(w, benchDoc({ bars: [50, 0, 0, 0, 0, 0], watch: 'stopped', elapsed: 0.0004 }));
+    const file = await download(w);
+    const from = path.join(dir, 'page.kalorix'), to = path.join(dir, 'desktop.kalorix');
+    fs.writeFileSync(from, file.text);
+    execFileSync(TOOL, [from, to], { stdio: 'pipe' });
+    const back = fs.readFileSync(to, 'utf8');
+    assert.equal(back, file.text, `${when}: the desktop wrote another bench`);
+    await w.click(18, 18);
+    await give(w, back, { name: 'desktop.kalorix' });
+    assert.deepEqual(await messages(w), []);
+    const s = await w.state();
+    assert.equal(item(s, 'burner').lit, when === 'running', when);
+    assert.equal(item(s, 'stopwatch').state, when === 'running' ? 'running' : 'stopped', when);
+    if (when === 'at rest')
+      assert.equal(await saved(w), file.text);
+  }
+  // What the desktop refuses, it says so with the core's words.
+  fs.writeFileSync(path.join(dir, 'bad.kalorix'), '{"name":"x"}');
+  assert.throws(() => execFileSync(TOOL, [path.join(dir, 'bad.kalorix'), path.join(dir, 'out.kalorix')], { stdio: 'pipe' }),
+    (e) => e.status === 1 && /Το αρχείο δεν είναι πάγκος αυτού του προγράμματος/.test(String(e.stderr)));
+  assert.deepEqual(w.errors, []);
+});
