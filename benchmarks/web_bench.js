@@ -357,8 +357,8 @@ async function cpuFloor(seconds, runs) {
 
 // The page at rest after its start (nothing on the bench but the bin,
 // nothing lit or running) beside an empty page of the same browser, both
-// from loopback, measured alike: `seconds` from 10 s after the load, when
-// the start's own work is over, in a fresh browser each.
+// from loopback, measured alike in a fresh browser each: `seconds` from 10 s
+// after the load, when the start's own work is over, and the `seconds` after.
 async function rest(seconds, runs) {
   const results = {};
   for (let run = 1; run <= runs; ++run) {
@@ -369,6 +369,7 @@ async function rest(seconds, runs) {
       const page = await servedPage(browser, server, 'empty');
       await sleep(10000);
       record(results, 'an empty page', await measure(seconds), 'an empty page');
+      record(results, 'an empty page, later', await measure(seconds), 'later');
       await page.close();
     } finally {
       await browser.close();
@@ -378,6 +379,7 @@ async function rest(seconds, runs) {
     try {
       await sleep(10000);
       record(results, 'the page at rest', await measure(seconds), 'the page at rest after its start');
+      record(results, 'the page at rest, later', await measure(seconds), 'later');
     } finally {
       await w.close();
     }
