@@ -122,6 +122,9 @@ async function firstPaint(runs) {
   const server = await lib.serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await lib.launch();
+  // A window kept open throughout: WebKit's driver ends its session with
+  // the browser's last window.
+  await browser.newPage();
   const first = [], again = [];
   const measureLoad = (page) => page.evaluate(async () => {
     await Kalorix.ready;
@@ -331,9 +334,12 @@ async function cpuFloor(seconds, runs) {
     for (let run = 1; run <= runs; ++run) {
       console.log(`run ${run}: ${lib.BROWSER}`);
       const browser = await lib.launch({ headed: process.env.HEADED === '1' });
+      // One page, taken from floor to floor: WebKit's driver ends its
+      // session with the browser's last window.
+      const page = await servedPage(browser, server, 'empty');
       try {
         for (const [name, offscreen] of [['a canvas at animation frames', false], ['an OffscreenCanvas', true]]) {
-          const page = await servedPage(browser, server, offscreen ? 'floor-offscreen' : 'floor-canvas');
+          await page.goto(`http://127.0.0.1:${server.address().port}/${offscreen ? 'floor-offscreen' : 'floor-canvas'}`);
           await sleep(2000);
           record(results, `20 frames a second of six rectangles, ${name}`, await measure(seconds), name);
           if (offscreen) {
@@ -343,7 +349,6 @@ async function cpuFloor(seconds, runs) {
             await sleep(500);
             record(results, 'the 50 ms timer alone', await measure(seconds), 'the 50 ms timer alone');
           }
-          await page.close();
         }
       } finally {
         await browser.close();
