@@ -1,19 +1,31 @@
 'use strict';
 // Figures of the program in a web browser (docs/PERFORMANCE.md, "In a web
-// browser"). Needs the built page (build-web/web) and the browser tests'
-// tools (tests/web: npm ci).
+// browser"), in the browser the tests select: KALORIX_BROWSER=chromium (the
+// default), firefox or webkit. Needs the built page (build-web/web) and the
+// browser tests' tools (tests/web: npm ci). CPU is the core-seconds of every
+// process of the browser's tree (Chromium's by --type, Firefox's and
+// WebKit's by process name) over a window, as a share of one core; the X
+// server and PulseAudio that show and sound the page are given beside it.
+// Each CPU figure is taken `runs` times, each in a fresh browser, and given
+// as the median with the least and the most.
 //
 //   node benchmarks/web_bench.js size
 //   node benchmarks/web_bench.js firstpaint [runs]
-//   node benchmarks/web_bench.js cpu [seconds]        HEADED=1 with DISPLAY set: a real window;
+//   node benchmarks/web_bench.js cpu [seconds] [runs] HEADED=1 with DISPLAY set: a real window;
 //                                                      SILENT=1: without burn.wav; XVFB_PID, PA_PID:
 //                                                      those servers' CPU too (web_cpu_demo.sh)
-//   node benchmarks/web_bench.js cpu-floor [seconds]  the browser alone at the same frame rate
+//   node benchmarks/web_bench.js cpu-floor [seconds] [runs]  the browser alone at the same frame rate
+//   node benchmarks/web_bench.js rest [seconds] [runs] the page at rest after its start, beside an
+//                                                      empty page of the same browser
 //   node benchmarks/web_bench.js scene FILE.png       the still scene, for benchmarks/scene_compare.sh
 //   node benchmarks/web_bench.js compare A.png B.png  pixels that differ, the stopwatches' digits aside
 //   node benchmarks/web_bench.js lighting [runs]      the main thread's longest task around a first and a
 //                                                      later lighting (KALORIX_BROWSER=firefox: the press's
 //                                                      handling only; Firefox has no long-task entries)
+//
+// WebKit's driver never ends a right drag (tests/web/lib.js, CANNOT): there
+// the demonstration's right drags are given to the program's own mouse input
+// (what the page's pointer handlers call), the rest with the driver's mouse.
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -29,34 +41,53 @@ const sleep = lib.sleep;
 const RODS = ['\'Ελασμα αργιλίου', 'Έλασμα σιδήρου', 'Έλασμα χαλκού', 'Γυάλινη ράβδος', 'Έλασμα ψευδαργύρου', 'Ράβδος γραφίτη'];
 async function demonstration(w, { light, extras }) {
   const wx = (x) => 36 + x;
+  const drag = lib.CANNOT.rightDrag ? (button, ...p) => (button === 'right' ? programDrag(w, ...p) : w.drag(button, ...p))
+    : (...a) => w.drag(...a);
   await w.create('Θερμοσκοπικό χαρτί');
-  await w.drag('left', wx(105), 71, wx(204), 80);
+  await drag('left', wx(105), 71, wx(204), 80);
   for (const [i, caption] of RODS.entries()) {
     await w.create(caption);
-    await w.drag('right', wx(6), 101, wx(126 + 45 * i), 80);
+    await drag('right', wx(6), 101, wx(126 + 45 * i), 80);
   }
   for (let i = 0; i < 6; ++i) {
     await w.create('Λύχνος');
-    await w.drag('right', wx(19), 41, wx(129 + 45 * i), 66);
+    await drag('right', wx(19), 41, wx(129 + 45 * i), 66);
   }
   if (light)
     for (let i = 0; i < 6; ++i)
       await w.click(wx(126 + 45 * i), 286);
   for (const top of [20, 80]) {
     await w.create('Χρονόμετρο');
-    await w.drag('left', wx(21), 11, wx(440), top + 10);
+    await drag('left', wx(21), 11, wx(440), top + 10);
     if (light)
       await w.click(wx(439), top + 31);
   }
   if (extras) {
     await w.create('Χάρακας');
-    await w.drag('left', wx(15), 100, wx(34), 259); // to (20, 160)
+    await drag('left', wx(15), 100, wx(34), 259); // to (20, 160)
     await w.create('Ετικέτες', '"Χαλκός"');
-    await w.drag('left', wx(20), 12, wx(79), 211); // to (60, 200)
+    await drag('left', wx(20), 12, wx(79), 211); // to (60, 200)
     await w.create('Ετικέτες', '"Γυαλί"');
-    await w.drag('left', wx(20), 12, wx(79), 251); // to (60, 240)
+    await drag('left', wx(20), 12, wx(79), 251); // to (60, 240)
   }
   await w.page.mouse.move(5, 5); // the pointer out of the way, as in a demonstration
+}
+
+// A drag with the right button through the program's own mouse input, in
+// client points of the window at scale 1 with the bench unscrolled, as the
+// page's pointer handlers tell the program of one: a press, moves with the
+// button held, a release.
+async function programDrag(w, x1, y1, x2, y2, steps = 10) {
+  await w.page.evaluate(([x1, y1, x2, y2, steps]) => {
+    const m = Kalorix.module, RIGHT = 1, HELD = 16, bx = (x) => x - 36;
+    m._kalorix_mouse(1, 0, 0, bx(x1), y1, performance.now());
+    m._kalorix_mouse(0, RIGHT, HELD, bx(x1), y1, performance.now());
+    m._kalorix_mouse(1, 0, HELD, bx(x1 + 1), y1 + 1, performance.now());
+    for (let i = 1; i <= steps; ++i)
+      m._kalorix_mouse(1, 0, HELD, bx(x1 + Math.trunc((x2 - x1) * i / steps)), y1 + Math.trunc((y2 - y1) * i / steps), performance.now());
+    m._kalorix_mouse(2, RIGHT, 0, bx(x2), y2, performance.now());
+  }, [x1, y1, x2, y2, steps]);
+  await w.frames();
 }
 
 function walk(dir) {
@@ -91,6 +122,9 @@ async function firstPaint(runs) {
   const server = await lib.serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await lib.launch();
+  // A window kept open throughout: WebKit's driver ends its session with
+  // the browser's last window.
+  await browser.newPage();
   const first = [], again = [];
   const measureLoad = (page) => page.evaluate(async () => {
     await Kalorix.ready;
@@ -129,132 +163,233 @@ async function firstPaint(runs) {
   }
 }
 
-// CPU time of every process the browser runs (descendants of this one), in
-// clock ticks, by the kind of process (browser, renderer, gpu-process,
-// utility: the audio service among them).
-function browserTicks() {
-  const parent = new Map(), ticks = new Map();
+// CPU time of every process of the browser's tree (descendants of this
+// one), in clock ticks, by the kind of process: Chromium's by its --type
+// (browser, renderer, gpu-process, utility: the audio service among them),
+// Firefox's and WebKit's by name (Firefox's main process, "Web Content" or
+// "Isolated Web Co", "RDD Process", ...; MiniBrowser, WebKitWebProcess,
+// WebKitNetworkProcess, WebKitGPUProcess). The X server and PulseAudio that
+// a launch starts for the browser are servers, counted apart; WebKit's
+// driver is the benchmark's, not the browser's.
+const SERVERS = { Xvfb: 'X server', pulseaudio: 'PulseAudio' };
+const HZ = 100; // getconf CLK_TCK on Linux
+function processTicks() {
+  const parent = new Map(), ticks = new Map(), names = new Map();
   for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parent.set(Number(pid), Number(f[1]));
       ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
+      names.set(Number(pid), stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')));
     } catch (e) { /* gone */ }
   }
-  const kinds = { total: 0 };
+  const kinds = { total: 0 }, servers = {};
   for (const [pid, t] of ticks) {
     let p = pid;
     while (p > 1 && p !== process.pid)
       p = parent.get(p) || 0;
     if (p !== process.pid || pid === process.pid)
       continue;
-    let kind = 'browser';
+    const name = names.get(pid);
+    if (SERVERS[name]) {
+      servers[SERVERS[name]] = (servers[SERVERS[name]] || 0) + t;
+      continue;
+    }
+    if (name === 'WebKitWebDriver')
+      continue;
+    let kind = name.replace(/^(firefox(-esr)?|chromium|MiniBrowser)$/, 'browser').replace(/^WebKit(\w+)Proces.*/, '$1');
     try {
       const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       const m = /--type=([a-z-]+)/.exec(cmd);
       const sub = /--utility-sub-type=([\w.]+)/.exec(cmd);
-      kind = m ? m[1] + (sub ? `:${sub[1].split('.').pop()}` : '') : 'browser';
+      if (m)
+        kind = m[1] + (sub ? `:${sub[1].split('.').pop()}` : '');
     } catch (e) { /* gone */ }
     kinds[kind] = (kinds[kind] || 0) + t;
     kinds.total += t;
   }
-  return kinds;
+  return { kinds, servers };
 }
+const browserTicks = () => processTicks().kinds;
 
-// The servers that show and sound the page, when a script started them
+// The servers that show and sound the page when a script started them
 // (benchmarks/web_cpu_demo.sh): the X server and PulseAudio.
 function serverTicks() {
-  const out = {};
+  const out = processTicks().servers;
   for (const [name, pid] of [['X server', process.env.XVFB_PID], ['PulseAudio', process.env.PA_PID]]) {
     if (!pid)
       continue;
     const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
     const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    out[name] = Number(f[11]) + Number(f[12]);
+    out[name] = (out[name] || 0) + Number(f[11]) + Number(f[12]);
   }
   return out;
 }
 
+// The browser's share of one core over the next `seconds` (its processes,
+// by kind), and with the servers that show and sound it.
 async function measure(seconds) {
-  const hz = 100; // getconf CLK_TCK on Linux
   const t0 = browserTicks(), s0 = serverTicks();
   await sleep(seconds * 1000);
   const t1 = browserTicks(), s1 = serverTicks();
-  const share = (k) => (100 * ((t1[k] || 0) - (t0[k] || 0)) / hz / seconds).toFixed(2);
-  const parts = Object.keys(t1).filter((k) => k !== 'total').map((k) => `${k} ${share(k)}`);
-  let line = `${share('total')} % (${parts.join(', ')})`;
+  const pct = (ticks) => 100 * ticks / HZ / seconds;
+  const share = (k) => pct((t1[k] || 0) - (t0[k] || 0)).toFixed(2);
+  const parts = Object.keys(t1).filter((k) => k !== 'total' && t1[k] !== (t0[k] || 0)).map((k) => `${k} ${share(k)}`);
+  const browser = pct(t1.total - t0.total);
+  let line = `${browser.toFixed(2)} % (${parts.join(', ')})`;
+  const serving = Object.keys(s1).reduce((a, k) => a + s1[k] - (s0[k] || 0), 0);
   if (Object.keys(s1).length) {
-    const servers = Object.keys(s1).map((k) => `${k} ${(100 * (s1[k] - s0[k]) / hz / seconds).toFixed(2)} %`);
-    const all = t1.total - t0.total + Object.keys(s1).reduce((a, k) => a + s1[k] - s0[k], 0);
-    line += `; ${servers.join(', ')}; with them ${(100 * all / hz / seconds).toFixed(2)} %`;
+    const servers = Object.keys(s1).map((k) => `${k} ${pct(s1[k] - (s0[k] || 0)).toFixed(2)} %`);
+    line += `; ${servers.join(', ')}; with them ${pct(t1.total - t0.total + serving).toFixed(2)} %`;
   }
-  return line;
+  return { browser, withServers: pct(t1.total - t0.total + serving), line };
 }
 
-async function cpu(seconds) {
+// Median, least and most of a figure over the runs.
+function spread(values) {
+  return `median ${median(values).toFixed(2)} % (${Math.min(...values).toFixed(2)}–${Math.max(...values).toFixed(2)}, ${values.length} runs)`;
+}
+
+// Prints each run's line and gathers its figures under a name.
+function record(results, name, m, label) {
+  console.log(`  ${label}: ${m.line}`);
+  (results[name] ||= { browser: [], withServers: [] });
+  results[name].browser.push(m.browser);
+  results[name].withServers.push(m.withServers);
+}
+
+function summary(results) {
+  console.log(`${lib.BROWSER}, medians over the runs (the browser's processes; with the X server and PulseAudio):`);
+  for (const [name, r] of Object.entries(results))
+    console.log(`  ${name}: ${spread(r.browser)}; with the servers ${spread(r.withServers)}`);
+}
+
+async function cpu(seconds, runs) {
   // SILENT=1: without burn.wav, so that nothing sounds.
   const route = process.env.SILENT === '1'
     ? (r) => (r.request().url().endsWith('/burn.wav') ? r.fulfill({ status: 404 }) : r.continue()) : undefined;
-  const w = await lib.open({ headed: process.env.HEADED === '1', route });
-  try {
-    console.log(`browser ${process.env.HEADED === '1' ? 'in a window' : 'headless'}; fresh start, at rest: ${await measure(20)} of one core over 20 s`);
-    await demonstration(w, { light: true, extras: false });
-    await sleep(1000);
-    const s = await w.state();
-    console.log(`demonstration: ${s.items.filter((i) => i.lit).length} lit burners, ${s.timers} timers, sound ${s.sound}`);
-    console.log(`demonstration (6 rods heating under 6 lit burners, 2 stopwatches): ${await measure(seconds)} of one core over ${seconds} s`);
-    await w.click(18, 18);
-    await sleep(1000);
-    console.log(`after the broom, at rest: ${await measure(20)} of one core over 20 s`);
-  } finally {
-    await w.close();
+  const results = {};
+  for (let run = 1; run <= runs; ++run) {
+    console.log(`run ${run}: ${lib.BROWSER} ${process.env.HEADED === '1' || lib.BROWSER === 'webkit' ? 'in a window' : 'headless'}`);
+    const w = await lib.open({ headed: process.env.HEADED === '1', route });
+    try {
+      await sleep(10000); // the start's own work over
+      record(results, 'at rest after the start', await measure(20), 'fresh start, at rest, 20 s');
+      await demonstration(w, { light: true, extras: false });
+      await sleep(1000);
+      const s = await w.state();
+      console.log(`  demonstration: ${s.items.filter((i) => i.lit).length} lit burners, ` +
+        `${s.items.filter((i) => i.kind === 'rod' && i.paper >= 0).length} rods on the paper, ${s.timers} timers, sound ${s.sound}`);
+      record(results, 'demonstration', await measure(seconds), `demonstration (6 rods heating under 6 lit burners, 2 stopwatches), ${seconds} s`);
+      await w.click(18, 18);
+      await sleep(3000);
+      record(results, 'at rest after the broom', await measure(20), 'after the broom, at rest, 20 s');
+    } finally {
+      await w.close();
+    }
   }
+  summary(results);
 }
 
 // The browser's own floor for the same frame rate: a page that does
 // nothing but put six 36 x 120 rectangles on a canvas 20 times a second, as
 // six flames do, at the next animation frame as a canvas of the page is
-// drawn; the same through an OffscreenCanvas as soon as the timer fires, as
-// the page draws its bench; and the timer alone.
-async function cpuFloor(seconds) {
-  const browser = await lib.launch({ headed: process.env.HEADED === '1' });
-  const floor = (offscreen) => `<canvas id=c width=540 height=343></canvas><script>
-      const surface = ${offscreen ? 'c.transferControlToOffscreen()' : 'c'};
-      const ctx = surface.getContext('2d', { alpha: false });
-      const img = new ImageData(36, 120);
-      let k = 0;
-      const draw = () => {
-        ++k;
-        for (let i = 0; i < 6; ++i) {
-          img.data.fill((k * 40 + i) & 255);
-          ctx.putImageData(img, 80 + 45 * i, 170);
-        }
-      };
-      window.drawing = true;
-      setInterval(() => {
-        if (drawing)
-          ${offscreen ? 'draw()' : 'requestAnimationFrame(draw)'};
-      }, 50);
-    </script>`;
-  try {
-    for (const [name, offscreen] of [['a canvas at animation frames', false], ['an OffscreenCanvas', true]]) {
-      const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
-      await page.setContent(floor(offscreen));
-      await sleep(1000);
-      console.log(`20 frames a second of six rectangles, ${name}: ${await measure(seconds)} of one core over ${seconds} s`);
-      if (offscreen) {
-        await page.evaluate(() => {
-          window.drawing = false;
-        });
-        await sleep(500);
-        console.log(`the 50 ms timer alone: ${await measure(seconds)} of one core over ${seconds} s`);
+// drawn (as the page draws its bench in WebKit); the same through an
+// OffscreenCanvas as soon as the timer fires, as the page draws its bench
+// elsewhere; and the timer alone. Served from loopback as the page is (not
+// under its policy: the floor is one inline script).
+const floorPage = (offscreen) => `<!doctype html><canvas id=c width=540 height=343></canvas><script>
+    const surface = ${offscreen ? 'c.transferControlToOffscreen()' : 'c'};
+    const ctx = surface.getContext('2d', { alpha: false });
+    const img = new ImageData(36, 120);
+    let k = 0;
+    const draw = () => {
+      ++k;
+      for (let i = 0; i < 6; ++i) {
+        img.data.fill((k * 40 + i) & 255);
+        ctx.putImageData(img, 80 + 45 * i, 170);
       }
-      await page.close();
+    };
+    window.drawing = true;
+    setInterval(() => {
+      if (drawing)
+        ${offscreen ? 'draw()' : 'requestAnimationFrame(draw)'};
+    }, 50);
+  </script>`;
+const EMPTY = '<!doctype html><title>empty</title>';
+
+async function servedPage(browser, server, name) {
+  const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+  await page.goto(`http://127.0.0.1:${server.address().port}/${name}`);
+  return page;
+}
+
+async function cpuFloor(seconds, runs) {
+  const html = (body) => ({ type: 'text/html; charset=utf-8', body });
+  const server = await lib.serve(lib.WEB_DIR, { csp: null, files: {
+    '/floor-canvas': html(floorPage(false)), '/floor-offscreen': html(floorPage(true)), '/empty': html(EMPTY) } });
+  const results = {};
+  try {
+    for (let run = 1; run <= runs; ++run) {
+      console.log(`run ${run}: ${lib.BROWSER}`);
+      const browser = await lib.launch({ headed: process.env.HEADED === '1' });
+      // One page, taken from floor to floor: WebKit's driver ends its
+      // session with the browser's last window.
+      const page = await servedPage(browser, server, 'empty');
+      try {
+        for (const [name, offscreen] of [['a canvas at animation frames', false], ['an OffscreenCanvas', true]]) {
+          await page.goto(`http://127.0.0.1:${server.address().port}/${offscreen ? 'floor-offscreen' : 'floor-canvas'}`);
+          await sleep(2000);
+          record(results, `20 frames a second of six rectangles, ${name}`, await measure(seconds), name);
+          if (offscreen) {
+            await page.evaluate(() => {
+              window.drawing = false;
+            });
+            await sleep(500);
+            record(results, 'the 50 ms timer alone', await measure(seconds), 'the 50 ms timer alone');
+          }
+        }
+      } finally {
+        await browser.close();
+      }
     }
   } finally {
-    await browser.close();
+    server.close();
   }
+  summary(results);
+}
+
+// The page at rest after its start (nothing on the bench but the bin,
+// nothing lit or running) beside an empty page of the same browser, both
+// from loopback, measured alike in a fresh browser each: `seconds` from 10 s
+// after the load, when the start's own work is over, and the `seconds` after.
+async function rest(seconds, runs) {
+  const results = {};
+  for (let run = 1; run <= runs; ++run) {
+    console.log(`run ${run}: ${lib.BROWSER}`);
+    const server = await lib.serve(lib.WEB_DIR, { files: { '/empty': { type: 'text/html; charset=utf-8', body: EMPTY } } });
+    const browser = await lib.launch({ headed: process.env.HEADED === '1' });
+    try {
+      const page = await servedPage(browser, server, 'empty');
+      await sleep(10000);
+      record(results, 'an empty page', await measure(seconds), 'an empty page');
+      record(results, 'an empty page, later', await measure(seconds), 'later');
+      await page.close();
+    } finally {
+      await browser.close();
+      server.close();
+    }
+    const w = await lib.open({ headed: process.env.HEADED === '1' });
+    try {
+      await sleep(10000);
+      record(results, 'the page at rest', await measure(seconds), 'the page at rest after its start');
+      record(results, 'the page at rest, later', await measure(seconds), 'later');
+    } finally {
+      await w.close();
+    }
+  }
+  summary(results);
 }
 
 async function scene(file) {
@@ -375,9 +510,11 @@ if (require.main === module) (async () => {
   else if (cmd === 'firstpaint')
     await firstPaint(Number(a) || 10);
   else if (cmd === 'cpu')
-    await cpu(Number(a) || 60);
+    await cpu(Number(a) || 60, Number(b) || 1);
   else if (cmd === 'cpu-floor')
-    await cpuFloor(Number(a) || 30);
+    await cpuFloor(Number(a) || 30, Number(b) || 1);
+  else if (cmd === 'rest')
+    await rest(Number(a) || 20, Number(b) || 3);
   else if (cmd === 'scene')
     await scene(path.resolve(a));
   else if (cmd === 'compare')
@@ -385,7 +522,7 @@ if (require.main === module) (async () => {
   else if (cmd === 'lighting')
     await lighting(Number(a) || 5);
   else
-    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] | cpu-floor [seconds] | scene FILE | compare A B | lighting [runs]');
+    throw new Error('usage: web_bench.js size | firstpaint [runs] | cpu [seconds] [runs] | cpu-floor [seconds] [runs] | rest [seconds] [runs] | scene FILE | compare A B | lighting [runs]');
 })().catch((e) => {
   console.error(e);
   process.exit(1);

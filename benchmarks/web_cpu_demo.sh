@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# CPU of the page in a class demonstration in Debian's Chromium with a real
-# window on a private X server, counted with the X server's CPU and, with
-# SOUND=1, with a PulseAudio server (null sink) that the browser plays into:
-# the same stack as benchmarks/cpu_demo.sh measures for the desktop.
+# CPU of the page in a class demonstration in a browser with a real window
+# on a private X server, counted with the X server's CPU and, with SOUND=1,
+# with a PulseAudio server (null sink) that the browser plays into: the same
+# stack as benchmarks/cpu_demo.sh measures for the desktop. The browser is
+# the tests' choice: KALORIX_BROWSER=chromium (the default), firefox or
+# webkit (WebKit's MiniBrowser always has a window, on an X server its
+# launch starts itself, counted as the X server too).
 #
-#   benchmarks/web_cpu_demo.sh [seconds]
+#   benchmarks/web_cpu_demo.sh [seconds] [runs]
 #
 # Needs the built page (build-web/web, or KALORIX_WEB_DIR) and the browser
 # tests' tools (tests/web: npm ci).
@@ -23,4 +26,4 @@ if [ "${SOUND:-0}" = 1 ]; then
     export PA_PID
 fi
 export XVFB_PID
-HEADED=1 node "$here/web_bench.js" cpu "$seconds"
+HEADED=1 node "$here/web_bench.js" cpu "$seconds" "${2:-1}"

@@ -139,3 +139,107 @@ test('without burn.wav the burner burns silently', async (t) => {
   assert.ok(burner, 'the burner did not light');
   assert.equal(await w.check(), '');
 });
+
+// What the page keeps asking of the browser: its pending animation frames
+// and timers (intervals until cleared), its running CSS animations and the
+// states of its audio contexts, watched from before the page's own scripts.
+// Only what the page's own scripts ask for counts: WebKit's driver runs a
+// test's script with a timer of the page's window for its time limit.
+function watchRest() {
+  const frames = new Set(), timers = new Set(), contexts = [];
+  const byPage = () => new Error().stack.split('\n').some((f) => /\/\/[^/\s]+\/[\w.-]+\.js:\d+/.test(f) && !f.includes('webdriver-init'));
+  const raf = window.requestAnimationFrame, caf = window.cancelAnimationFrame;
+  const setT = window.setTimeout, setI = window.setInterval, clearT = window.clearTimeout, clearI = window.clearInterval;
+  window.requestAnimationFrame = (fn) => {
+    const id = raf.call(window, (t) => {
+      frames.delete(id);
+      fn(t);
+    });
+    if (byPage())
+      frames.add(id);
+    return id;
+  };
+  window.cancelAnimationFrame = (id) => {
+    frames.delete(id);
+    caf.call(window, id);
+  };
+  window.setTimeout = (fn, ...rest) => {
+    const id = setT.call(window, (...a) => {
+      timers.delete(id);
+      fn(...a);
+    }, ...rest);
+    if (byPage())
+      timers.add(id);
+    return id;
+  };
+  window.setInterval = (...a) => {
+    const id = setI.apply(window, a);
+    if (byPage())
+      timers.add(id);
+    return id;
+  };
+  window.clearTimeout = window.clearInterval = (id) => {
+    timers.delete(id);
+    clearT.call(window, id);
+    clearI.call(window, id);
+  };
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...a) {
+      super(...a);
+      contexts.push(this);
+    }
+  };
+  window.kalorixRest = () => ({
+    frames: frames.size,
+    timers: timers.size,
+    animations: document.getAnimations().filter((a) => a.playState === 'running').length,
+    audio: contexts.map((c) => c.state),
+  });
+}
+
+const AT_REST = { frames: 0, timers: 0, animations: 0, audio: ['suspended'] };
+
+// The page's own state once it has settled: a page at rest comes to it in
+// a moment (the audio sleeps a second after the last sound).
+async function settled(w) {
+  let rest = null;
+  for (let i = 0; i < 50; ++i) {
+    rest = await w.page.evaluate(() => window.kalorixRest());
+    if (JSON.stringify(rest) === JSON.stringify(AT_REST))
+      break;
+    await sleep(100);
+  }
+  return rest;
+}
+
+// A page at rest costs the browser nothing: no frame or timer asked for,
+// and the audio context, which renders on the audio thread and into the
+// sound server for as long as it runs, asleep; a browser that lets pages
+// sound at once starts it running.
+test('at rest the page asks for no frame and no timer, and its audio sleeps', async (t) => {
+  const w = await open({ init: watchRest });
+  t.after(() => w.close());
+  const [s1] = await bench(w);
+  assert.deepEqual(await settled(w), AT_REST, 'after the start');
+
+  await w.click(...s1); // lit
+  await w.move(450, 60);
+  assert.ok(await waitLoud(w.page, true) > 0.02, 'no sound while the burner burns');
+  const burning = await w.page.evaluate(() => window.kalorixRest());
+  assert.deepEqual(burning.audio, ['running']);
+  assert.ok(burning.timers > 0, 'the flame runs without a timer: the watch sees nothing');
+
+  await w.click(...s1); // put out
+  await w.move(450, 60);
+  assert.deepEqual(await settled(w), AT_REST, 'after the burner was put out');
+
+  // Woken by the next lighting.
+  await w.click(...s1);
+  await w.move(450, 60);
+  assert.ok(await waitLoud(w.page, true) > 0.02, 'no sound at the lighting after the audio slept');
+  await w.click(18, 18); // the broom
+  await w.move(450, 60);
+  assert.deepEqual(await settled(w), AT_REST, 'after the broom');
+  assert.deepEqual(w.errors, []);
+});

@@ -18,7 +18,18 @@ const KalorixSound = (() => {
       // A looping burner's hiss needs no short latency: with the browser's
       // longer buffers for playback its audio threads wake a third as often.
       const context = new AudioContext({ latencyHint: 'playback' });
-      audio = { context, analyser: null };
+      audio = { context, analyser: null, asleep: false };
+      // A browser that lets the page sound at once starts the context
+      // running, rendering silence on its audio thread and into the sound
+      // server: it sleeps until a sound is asked for.
+      sleep();
+    }
+  }
+
+  function sleep() {
+    if (audio.context.state !== 'closed') {
+      audio.context.suspend();
+      audio.asleep = true;
     }
   }
 
@@ -34,8 +45,10 @@ const KalorixSound = (() => {
     // Browsers let sound start only after a user's gesture; the click that
     // lights a burner is one.
     clearTimeout(idleTimer);
-    if (audio.context.state === 'suspended')
+    if (audio.asleep || audio.context.state === 'suspended') {
       audio.context.resume();
+      audio.asleep = false;
+    }
     return audio;
   }
 
@@ -58,10 +71,10 @@ const KalorixSound = (() => {
     // been gone a while, also when it was still starting when the sound
     // ended (a missing file).
     clearTimeout(idleTimer);
-    if (audio && audio.context.state !== 'closed')
+    if (audio && !audio.asleep)
       idleTimer = setTimeout(() => {
         if (!playing)
-          audio.context.suspend();
+          sleep();
       }, 1000);
   }
 
