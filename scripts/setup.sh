@@ -12,9 +12,10 @@
 #                       when no group above is named)
 set -euo pipefail
 
-# libFuzzer of the release's own clang: libfuzzer-14-dev on Debian 12,
-# libfuzzer-19-dev on 13.
-fuzzer_package() {
+# libFuzzer and the sanitizers' runtime of the release's own clang:
+# libfuzzer-14-dev on Debian 12, libfuzzer-19-dev on 13; Debian 13's clang
+# only recommends the runtime (libclang-rt-19-dev), so it is named.
+fuzzer_packages() {
   local v
   v=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1 || true)
   if [ -z "$v" ]; then
@@ -23,7 +24,7 @@ fuzzer_package() {
     *) v=19 ;;
     esac
   fi
-  echo "libfuzzer-$v-dev"
+  echo "libfuzzer-$v-dev libclang-rt-$v-dev"
 }
 
 desktop=(
@@ -44,7 +45,7 @@ desktop=(
   # The toolkit-free core's tests, and their runs on arm64 and in WebAssembly.
   doctest-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn
   # The fuzzer of the bench's reader: Debian's clang and its libFuzzer.
-  clang "$(fuzzer_package)"
+  clang $(fuzzer_packages)
 )
 packages=()
 group=false
