@@ -52,13 +52,12 @@ QString Q(const std::string &s)
     return QString::fromStdString(s);
 }
 
-// An item of the bench: no QObject of its own, so the bench keeps it and
-// takes it out of Qt's register when the item goes.
-class ItemAccessible final : public QAccessibleInterface {
+// An entry of the workbench's list without a QObject or children of its own:
+// what an item and the status share.
+class LeafAccessible : public QAccessibleInterface {
 public:
-    ItemAccessible(WorkbenchAccessible *bench, TGraphicControl *item) : FBench(bench), FItem(item) {}
+    explicit LeafAccessible(WorkbenchAccessible *bench) : FBench(bench) {}
 
-    bool isValid() const override;
     QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
@@ -66,8 +65,20 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    WorkbenchAccessible *FBench;
+};
+
+// An item of the bench: the bench keeps it and takes it out of Qt's register
+// when the item goes.
+class ItemAccessible final : public LeafAccessible {
+public:
+    ItemAccessible(WorkbenchAccessible *bench, TGraphicControl *item) : LeafAccessible(bench), FItem(item) {}
+
+    bool isValid() const override;
+    QString text(QAccessible::Text t) const override;
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
@@ -77,26 +88,17 @@ public:
     std::string FToldName;
 
 private:
-    WorkbenchAccessible *FBench;
     TGraphicControl *FItem;
 };
 
 // The last announcement, where a screen reader without announcement events
 // finds it.
-class StatusAccessible final : public QAccessibleInterface {
+class StatusAccessible final : public LeafAccessible {
 public:
-    explicit StatusAccessible(WorkbenchAccessible *bench) : FBench(bench) {}
+    explicit StatusAccessible(WorkbenchAccessible *bench) : LeafAccessible(bench) {}
 
     bool isValid() const override { return true; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? FText : QString(); }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::StatusBar; }
     QAccessible::State state() const override
@@ -107,9 +109,6 @@ public:
     }
 
     QString FText;
-
-private:
-    WorkbenchAccessible *FBench;
 };
 
 // The workbench: a list of its items in the keyboard's order, then the
@@ -257,12 +256,12 @@ bool ItemAccessible::isValid() const
     return FBench->Holds(FItem);
 }
 
-QWindow *ItemAccessible::window() const
+QWindow *LeafAccessible::window() const
 {
     return FBench->window();
 }
 
-QAccessibleInterface *ItemAccessible::parent() const
+QAccessibleInterface *LeafAccessible::parent() const
 {
     return FBench;
 }
@@ -303,16 +302,6 @@ QAccessible::State ItemAccessible::state() const
     s.invisible = Intersect(box->VisibleRect(), FItem->BoundsRect()).Empty();
     s.offscreen = s.invisible;
     return s;
-}
-
-QWindow *StatusAccessible::window() const
-{
-    return FBench->window();
-}
-
-QAccessibleInterface *StatusAccessible::parent() const
-{
-    return FBench;
 }
 
 QRect StatusAccessible::rect() const
