@@ -207,7 +207,19 @@ test('the scroll range grows with an item beyond the edge; scrolled, the bench s
   await w.move(200, 150);
   await w.page.mouse.wheel(0, 500);
   await w.page.mouse.wheel(500, 0);
-  await w.frames();
+  // A wheel scrolls smoothly, and a busy browser takes longer over it: read
+  // the place once it has held still for a few frames.
+  await w.page.evaluate(() => new Promise((done) => {
+    const s = document.getElementById('scroller');
+    let last = '', still = 0;
+    const look = () => {
+      const now = `${s.scrollLeft},${s.scrollTop}`;
+      still = now === last ? still + 1 : 0;
+      last = now;
+      if (still >= 10) done(); else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }));
   s = await scroller();
   assert.deepEqual([s.x, s.y], [680 - s.cw, 390 - s.ch], 'not scrolled to the end');
   const shot = await w.shot('main-scrolled');
