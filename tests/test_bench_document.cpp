@@ -70,13 +70,16 @@ public:
     // Letters whose ink depends on the text, so that another reading shows.
     TTextImage RenderText(const TFont &, const std::string &text) override
     {
-        TTextImage t{static_cast<int>(text.size()) * 6, 12, {}};
+        TTextImage t{static_cast<int>(text.size()) * LetterWidth, 12, {}};
         t.Ink.resize(static_cast<std::size_t>(t.Width * t.Height));
         for (int y = 0; y < t.Height; ++y)
             for (int x = 0; x < t.Width; ++x)
-                t.Ink[static_cast<std::size_t>(y * t.Width + x)] = (text[static_cast<std::size_t>(x / 6)] * 7 + x * 3 + y * 5) % 4 == 0;
+                t.Ink[static_cast<std::size_t>(y * t.Width + x)] =
+                    (text[static_cast<std::size_t>(x / LetterWidth)] * 7 + x * 3 + y * 5) % 4 == 0;
         return t;
     }
+    // Some fonts draw the stopwatch's time wider than its display.
+    int LetterWidth = 6;
     void ShowMessage(const std::string &) override {}
     void PlaySound(const std::string &, bool) override {}
     void StopSound() override {}
@@ -271,6 +274,40 @@ TEST_CASE("a saved bench comes back the same, and goes on the same, bit for bit"
     CHECK(SamePixels(b.Pixels(), a.Pixels()));
     Timers::Advance(60000);
     CHECK(RodImages(b) == RodImages(a));
+    CHECK(SamePixels(b.Pixels(), a.Pixels()));
+}
+
+// A time wider than the display spills into the picture's next frame and
+// stays there (as with Debian 13's fonts): a watch that was started and one
+// that was stopped carry those marks into the bench that is read back.
+TEST_CASE("a stopwatch whose time spills out of its display comes back with the same marks")
+{
+    struct Wide {
+        Wide() { ThePictures.LetterWidth = 8; } // "00:00" 40 pixels wide from column 7 of a 40-pixel frame
+        ~Wide() { ThePictures.LetterWidth = 6; }
+    } wide;
+    Bench a;
+    TSmallClock *running = a.Made<TSmallClock>(&TKalorixForm::CMClockClick);
+    a.Click(running, 19, 31);
+    TSmallClock *stopped = a.Made<TSmallClock>(&TKalorixForm::CMClockClick);
+    a.MoveBy(stopped, 100, 0);
+    a.Click(stopped, 19, 31);
+    Timers::Advance(12345);
+    a.Click(stopped, 19, 31);
+    REQUIRE(running->FRunning);
+    REQUIRE(stopped->FStopped);
+    const std::string saved = SaveBench(*a.Box());
+
+    Bench b;
+    REQUIRE(LoadBench(*b.Box(), saved).Ok);
+    CHECK(SamePixels(b.Pixels(), a.Pixels()));
+    // Reset and started again: the frames not shown before match too.
+    for (Bench *x : {&a, &b}) {
+        TSmallClock *w = x->All<TSmallClock>().back();
+        x->Click(w, 19, 31);
+        x->Click(w, 19, 31);
+    }
+    Timers::Advance(1000);
     CHECK(SamePixels(b.Pixels(), a.Pixels()));
 }
 

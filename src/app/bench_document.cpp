@@ -677,6 +677,36 @@ TLoadResult ReadBench(std::string_view text, TBenchDocument &out)
     }
 }
 
+namespace {
+
+// A time wider than the display (as some fonts draw it) spills into the next
+// frame of the picture, and that stays there. A watch that runs was ready
+// before, and one that stopped ran: draw those states first, so the picture
+// holds what the watch's own life left in it.
+void RedrawPastFrames(TSmallClock &watch)
+{
+    if (watch.FReady)
+        return;
+    const bool running = watch.FRunning, stopped = watch.FStopped;
+    const TDateTime elapsed = watch.FElapsed;
+    watch.FRunning = watch.FStopped = false;
+    watch.FReady = true;
+    watch.FElapsed = 0;
+    watch.DrawClock();
+    if (stopped) {
+        watch.FReady = false;
+        watch.FRunning = true;
+        watch.FElapsed = elapsed;
+        watch.DrawClock();
+    }
+    watch.FReady = false;
+    watch.FRunning = running;
+    watch.FStopped = stopped;
+    watch.FElapsed = elapsed;
+}
+
+} // namespace
+
 void BuildBench(TScrollBox &box, const TBenchDocument &doc)
 {
     TEventScope scope;
@@ -737,6 +767,7 @@ void BuildBench(TScrollBox &box, const TBenchDocument &doc)
                 watch->FStart = static_cast<double>(Timers::NowMs() - s.SinceStart) / MsPerDay;
                 watch->FNow = watch->FStart + s.Elapsed;
             }
+            RedrawPastFrames(*watch);
         }
     }
     for (std::size_t i = 0; i < made.size(); ++i) {

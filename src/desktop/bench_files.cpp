@@ -184,10 +184,13 @@ bool BenchFiles::OpenFrom(const QString &path)
     BringToRest();
     BuildBench(*FForm.ScrollBox, doc);
     // The bench as saved, seen from its corner.
-    if (auto *view = FWindow->findChild<WorkbenchView *>()) {
-        view->horizontalScrollBar()->setValue(0);
-        view->verticalScrollBar()->setValue(0);
-    }
+    // (The view is found by its Qt base: it declares no meta-object of its
+    // own, which Qt 6.8's findChild insists on.)
+    for (auto *area : FWindow->findChildren<QAbstractScrollArea *>())
+        if (auto *view = dynamic_cast<WorkbenchView *>(area)) {
+            view->horizontalScrollBar()->setValue(0);
+            view->verticalScrollBar()->setValue(0);
+        }
     FLastFile = info.absoluteFilePath();
     FFolder = info.absolutePath();
     return true;
