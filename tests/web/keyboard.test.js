@@ -10,8 +10,9 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { BROWSER, CANNOT, glassFront, open, sleep } = require('./lib');
 
-// What has the page's focus: a strip button or menu by its name, a link by
-// its language, the bench, or the element's tag.
+// What has the page's focus: a strip button or menu by its name, a file
+// command by its command, a link by its language, the bench, or the
+// element's tag.
 function focused(w) {
   return w.page.evaluate(() => {
     const e = document.activeElement;
@@ -21,6 +22,8 @@ function focused(w) {
       return 'bench';
     if (e.closest('#zoom'))
       return `zoom${e.dataset.step}`;
+    if (e.closest('#files'))
+      return `file:${e.dataset.command}`;
     if (e.hreflang)
       return `lang:${e.hreflang}`;
     return e.dataset.name || e.tagName;
@@ -78,7 +81,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   // The zoom's buttons are both off at this size (1x is the least and the most).
   const before = await w.shot('keys-none');
   const order = [];
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 8; ++i) {
     await key(w, 'Tab');
     order.push(await focused(w));
     if (i === 0 && CANNOT.focusStyle) {
@@ -91,7 +94,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
       assert.ok(black(framed) - black(before) >= 100, `no frame on the focused broom (${black(before)} -> ${black(framed)} black pixels)`);
     }
   }
-  assert.deepEqual(order, ['CleanSB', 'SubstancesSB', 'lang:el', 'lang:en', 'bench']);
+  assert.deepEqual(order, ['CleanSB', 'SubstancesSB', 'file:save', 'file:open', 'file:link', 'lang:el', 'lang:en', 'bench']);
   // Into the bench by Tab: its first item (the bin, alone) has the focus and its mark.
   let s = await w.state();
   const bin = s.items.find((i) => i.kind === 'bin');

@@ -148,15 +148,17 @@ test('installable, starts offline after one visit, and takes a new version at th
   fs.appendFileSync(path.join(dir, 'kalorix.css'), '\nbody { background: rgb(1, 2, 3); }\n');
   execFileSync('python3', [path.join(__dirname, '../../src/web/make_offline.py'), dir,
     path.join(__dirname, '../../src/web/shell/sw.js')]);
+  // The tab keeps its bench through both reloads, whichever version starts.
+  const bench = await page.evaluate(() => Kalorix.state().items.map((i) => i.kind));
   await srv.up(port);
   const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
   await page.reload();
-  await started(page);
+  assert.deepEqual(await started(page), bench, 'the new version did not bring back the tab\'s bench');
   const second = await kept(page, first);
   assert.notEqual(second, first);
   await srv.down();
   await page.reload();
-  assert.deepEqual(await started(page), ['bin'], 'the new version did not start offline');
+  assert.deepEqual(await started(page), bench, 'the new version did not start offline');
   assert.equal(await background(), 'rgb(1, 2, 3)', 'the changed file was not served after the online visit');
   // The policy blocks nothing the page needs.
   assert.deepEqual(elsewhere, [], 'something was asked of another address');

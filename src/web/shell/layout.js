@@ -32,8 +32,8 @@
     }
     for (const b of f.strip.buttons)
       strip.append(speedButton(b));
-    strip.append(zoomControl(f.strip.width));
-    // The page's controls in the order they stand, top to bottom, for Tab.
+    // The page's controls in the order they stand, top to bottom, for Tab:
+    // the file commands, the languages, the zoom at the foot.
     if (files) {
       files.style.width = `${f.strip.width - 2}px`;
       strip.append(files);
@@ -46,6 +46,7 @@
       if (focused && languages.contains(focused))
         focused.focus(); // taken out and put back with the strip
     }
+    strip.append(zoomControl(f.strip.width));
     menuElements.clear();
     buildMenu(f.menu);
     $('bench').style.left = `${f.strip.width}px`;
