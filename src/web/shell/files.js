@@ -8,13 +8,12 @@
 // is said through the page's message box, and the bench stays as it was.
 // Gives openAtStart() to the start.
 const KalorixFiles = (() => {
-  const { hasLang } = KalorixPage;
+  const { hasLang, tr } = KalorixPage;
   const { hideHint, hintRest } = KalorixHints;
   const { load } = KalorixSession;
   let mod = null;
   KalorixPage.onProgram((m) => { mod = m; });
 
-  const tr = (text) => (hasLang() ? KalorixLang.tr(text) : text);
   const WORDS = {
     get save() { return tr('Αποθήκευση πάγκου…'); },
     get open() { return tr('Άνοιγμα πάγκου…'); },

@@ -51,5 +51,5 @@ const KalorixPage = (() => {
   const onProgram = (take) => takers.push(take);
   const program = (m) => takers.forEach((take) => take(m));
 
-  return { $, hasLang, TEXTS, view, onProgram, program };
+  return { $, hasLang, tr, TEXTS, view, onProgram, program };
 })();

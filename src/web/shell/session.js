@@ -28,12 +28,12 @@ const KalorixSession = (() => {
   // The bench as it is now, kept for this tab (a bench that has not changed
   // is not written again: at rest, when it was taken does not matter).
   function save() {
-    if (!mod || !started)
+    const store = storage();
+    if (!mod || !started || !store)
       return;
     const text = mod.UTF8ToString(mod._kalorix_save());
     const at = Date.now() - mod._kalorix_saved_late();
-    const store = storage();
-    if (!store || !text)
+    if (!text)
       return;
     if (text === last)
       return;
