@@ -271,13 +271,17 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_load(const char *text, double agoMs)
     if (!box)
         return out.c_str();
     TEventScope scope;
+    // Checked whole first: a refused text touches nothing, a drag included.
+    TBenchDocument doc;
+    if (const TLoadResult read = ReadBench(text, doc); !read) {
+        out = read.Message;
+        return out.c_str();
+    }
     if (DragManager::Instance().Source())
         box->CancelDrag();
     const std::int64_t ago = std::isfinite(agoMs) && agoMs > 0 ? static_cast<std::int64_t>(agoMs) : 0;
     Timers::TBackdateScope taken(ago);
-    const TLoadResult loaded = LoadBench(*box, text);
-    if (!loaded)
-        out = loaded.Message;
+    BuildBench(*box, doc);
     return out.c_str();
 }
 
