@@ -115,16 +115,15 @@ async function size() {
 }
 
 // Milliseconds from the start of navigation to the first frame that shows
-// the bench, in a running browser: a first visit (a new browser context,
-// nothing cached) and the page loaded again (cached). Marks of the page say
-// when each part was ready.
+// the bench: a first visit (a fresh browser with an empty profile: nothing
+// cached, no service worker) and the page loaded again in it (from the
+// browser's cache and the offline copy). Each run is a browser of its own,
+// started and given a moment before the visit, so that its own start-up is
+// not counted; the first run only fills the system's file cache. Marks of
+// the page say when each part was ready.
 async function firstPaint(runs) {
   const server = await lib.serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await lib.launch();
-  // A window kept open throughout: WebKit's driver ends its session with
-  // the browser's last window.
-  await browser.newPage();
   const first = [], again = [];
   const measureLoad = (page) => page.evaluate(async () => {
     await Kalorix.ready;
@@ -139,20 +138,23 @@ async function firstPaint(runs) {
       parts: { html: nav.responseEnd, boot: mark('boot'), module: mark('module'), pictures: mark('pictures'), letters: mark('letters'), fonts: mark('fonts') },
     };
   });
-  for (let i = -1; i < runs; ++i) { // the first round only wakes the browser up
-    const context = await browser.newContext({ viewport: { width: 800, height: 500 } });
-    const page = await context.newPage();
-    await page.goto(url);
-    const a = await measureLoad(page);
-    await page.reload();
-    const b = await measureLoad(page);
-    if (i >= 0) {
-      first.push(a);
-      again.push(b);
+  for (let i = -1; i < runs; ++i) {
+    const browser = await lib.launch();
+    try {
+      const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+      await sleep(2000);
+      await page.goto(url);
+      const a = await measureLoad(page);
+      await page.reload();
+      const b = await measureLoad(page);
+      if (i >= 0) {
+        first.push(a);
+        again.push(b);
+      }
+    } finally {
+      await browser.close();
     }
-    await context.close();
   }
-  await browser.close();
   server.close();
   for (const [name, v] of [['first visit', first], ['cached', again]]) {
     const blit = v.map((r) => r.blit), started = v.map((r) => r.started);

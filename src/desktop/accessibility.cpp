@@ -294,7 +294,7 @@ QAccessible::State ItemAccessible::state() const
         return s;
     }
     const TScrollBox *box = FBench->Box();
-    TKeyboardInput &keys = const_cast<TScrollBox *>(box)->Keyboard();
+    const TKeyboardInput &keys = box->Keyboard();
     s.focusable = true;
     s.focused = FBench->View()->hasFocus() && keys.Focused() == FItem;
     // Picked up by the keys: held, as a pressed button is.

@@ -75,6 +75,7 @@ public:
     // the bench's key (Tab past the last item).
     bool KeyDown(TKey key, TShiftState shift);
     TKeyboardInput &Keyboard() { return *FKeys; }
+    const TKeyboardInput &Keyboard() const { return *FKeys; }
     // Where the last mouse event was, in content coordinates.
     TPoint LastMouse() const { return FLastMouse; }
     // The item that has the pointer while a button is held.

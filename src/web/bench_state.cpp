@@ -19,15 +19,19 @@ std::string DescribeBench(const TScrollBox &box)
         const auto it = std::find(items.begin(), items.end(), c);
         return it == items.end() ? -1 : static_cast<int>(it - items.begin());
     };
-    // (The box has no const access to its keys; they are only read here.)
-    const TKeyboardInput &keys = const_cast<TScrollBox &>(box).Keyboard();
+    const TKeyboardInput &keys = box.Keyboard();
     std::string out = "{\"timers\":" + std::to_string(Timers::Count()) +
                       ",\"sound\":" + (Sound::Playing() ? "true" : "false") +
                       ",\"dragging\":" + (DragManager::Instance().Source() ? "true" : "false") +
                       // The keyboard's: the focused item, the one held up and the place it is over.
                       ",\"focus\":" + std::to_string(index(keys.Focused())) +
                       ",\"pickedUp\":" + (keys.PickedUp() ? "true" : "false") +
-                      ",\"place\":" + std::to_string(index(keys.PlaceTarget())) + ",\"items\":[";
+                      ",\"place\":" + std::to_string(index(keys.PlaceTarget()));
+    // The place's rectangle in the workbench, as its mark shows it.
+    if (const TRect r = keys.Mark(); keys.PickedUp() && !r.Empty())
+        out += ",\"placeRect\":[" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+               std::to_string(r.Right) + "," + std::to_string(r.Bottom) + "]";
+    out += ",\"items\":[";
     bool first = true;
     for (const TGraphicControl *c : box.ZOrder()) {
         const auto *item = dynamic_cast<const BenchItem *>(c);

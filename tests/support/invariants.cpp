@@ -6,6 +6,7 @@
 #include "apparatus/rod.h"
 #include "bench/wastebox.h"
 #include "platform/dragdrop.h"
+#include "platform/keyboard.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
@@ -133,7 +134,8 @@ std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
     TGraphicControl *source = DragManager::Instance().Source();
     if (source && !alive.count(source))
         return "a drag goes on from an item that is gone";
-    if (!buttonsHeld && source)
+    // An item picked up by keys is dragged with no button: by design.
+    if (!buttonsHeld && source && !box.Keyboard().PickedUp())
         return "a drag goes on with no button held";
     return {};
 }

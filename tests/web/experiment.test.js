@@ -52,7 +52,7 @@ test('the reference computation gives the worked figures', () => {
   assert.deepEqual([glass[337], glass[338], glass[339], glass[340], glass[345]], [142, 143, 143, 144, 144]);
 });
 
-test('the experiment: glass and copper bars as high as the time heated', { skip: CANNOT.rightDrag }, async (t) => {
+test('the experiment: glass and copper bars as high as the time heated', async (t) => {
   const w = await open();
   t.after(() => w.close());
   const bunsen = picture(path.join(RESOURCES, 'pictures/BUNSEN.png'));

@@ -376,17 +376,23 @@ for (const [name, init] of Object.entries(NO_STORAGE)) {
   });
 }
 
-test('a link made in Chromium opens the same bench in Firefox', { skip: BROWSER !== 'firefox' && 'runs once, in the Firefox pass, which starts a Chromium too' }, async (t) => {
+// The link is made in another engine than the one under test: Firefox's
+// in the Chromium pass, Chromium's in the others (a teacher's Chromebook,
+// a pupil's iPad).
+const MAKER = BROWSER === 'chromium' ? 'Firefox' : 'Chromium';
+test(`a link made in ${MAKER} opens the same bench here`, async (t) => {
   const w = await open({ init: catchDownloads });
   t.after(() => w.close());
   const puppeteer = require('puppeteer-core');
-  const chromium = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-component-update'],
-  });
-  t.after(() => chromium.close());
-  const page = await chromium.newPage();
+  const maker = await puppeteer.launch(MAKER === 'Firefox'
+    ? { browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true }
+    : {
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-component-update'],
+    });
+  t.after(() => maker.close());
+  const page = await maker.newPage();
   await page.setViewport({ width: 576, height: 343 });
   await page.goto(w.base);
   await page.evaluate(() => Kalorix.ready);
@@ -403,7 +409,7 @@ test('a link made in Chromium opens the same bench in Firefox', { skip: BROWSER 
   await page.click('#files button[data-command="link"]');
   await page.waitForFunction(() => document.querySelector('#link input').value);
   const href = await page.evaluate(() => document.querySelector('#link input').value);
-  t.diagnostic(`Chromium ${await chromium.version()}: a link of ${href.length} characters`);
+  t.diagnostic(`${await maker.version()}: a link of ${href.length} characters`);
 
   await gotoReady(w, href);
   assert.equal(await saved(w), made);

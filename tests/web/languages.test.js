@@ -176,7 +176,7 @@ const pageTexts = (w) => w.page.evaluate(() => ({
   same: window.kalorixBeforeSwitch === true,
 }));
 
-test('switched in the middle of a heating run: the bench goes on, every text changes at once, the address keeps the zoom', { skip: CANNOT.rightDrag }, async (t) => {
+test('switched in the middle of a heating run: the bench goes on, every text changes at once, the address keeps the zoom', async (t) => {
   // Zoom 2 by itself at this size; the pupil makes it 1 first.
   const w = await open({ viewport: { width: 1152, height: 686 } });
   t.after(() => w.close());

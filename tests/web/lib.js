@@ -21,6 +21,8 @@ const TYPES = {
 // The policy a careful school server sends; the page must need no more.
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 const HOOKS = '/test-hooks.js';
+// Said once a run: right drags made by keys (w.keyDrag).
+let keyDragSaid = false;
 
 // A plain static server on a free loopback port, as any web server would
 // serve the folder, under CSP. The page it serves loads the tests' hooks
@@ -69,6 +71,8 @@ function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
 async function launch({ headed = false, args = [], userDataDir, prefs } = {}) {
   const sound = process.env.PULSE_SERVER ? { env: {}, stop() {} } : await soundServer();
   const browser = await launchBrowser({ headed, args, userDataDir, prefs, env: { ...process.env, ...sound.env } });
+  // Where its speakers are, for a test that listens to them.
+  browser.pulseServer = sound.env.PULSE_SERVER || process.env.PULSE_SERVER;
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -138,7 +142,11 @@ async function open({ route, init, headed, args, prefs, viewport = { width: 576,
     },
     // Press, move there in steps (small first steps cross the drag
     // threshold as a hand does), release.
+    // Where the driver cannot end a right drag, the same drag is made by
+    // keys (w.keyDrag).
     async drag(button, x1, y1, x2, y2, steps = 10) {
+      if (button === 'right' && CANNOT.rightDrag)
+        return w.keyDrag(x1, y1, x2, y2);
       await w.move(x1, y1);
       await w.down(button);
       await w.move(x1 + 1, y1 + 1);
@@ -147,6 +155,8 @@ async function open({ route, init, headed, args, prefs, viewport = { width: 576,
       await w.up(button);
       await w.frames();
     },
+    // A right drag made by keys (keyDrag below).
+    keyDrag: (x1, y1, x2, y2) => keyDrag(page, app, x1, y1, x2, y2),
     // Until what the program asked to draw is on the canvas.
     async frames() {
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
@@ -186,6 +196,89 @@ async function open({ route, init, headed, args, prefs, viewport = { width: 576,
     },
   };
   return w;
+}
+
+// A right drag from client (x1, y1) to (x2, y2) of the program's window
+// (`app`: its place in the page and CSS pixels a pixel of it) made as a
+// keyboard user makes it: the item under the press gets the bench's focus
+// by Tab, is picked up with Shift+F10 and stepped with Tab to the place
+// under the release, where Enter drops it; where no place of the item
+// under the release takes it there, Escape puts it back, as such a drop of
+// the mouse leaves it. Every key is a real key of the driver.
+async function keyDrag(page, app, x1, y1, x2, y2) {
+  if (!keyDragSaid) {
+    keyDragSaid = true;
+    console.log(`right drags are made by keys here: ${CANNOT.rightDrag}`);
+  }
+  const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const state = () => page.evaluate(() => Kalorix.state());
+  const view = () => page.evaluate(() => {
+    const s = document.getElementById('scroller');
+    return { x: s.scrollLeft, y: s.scrollTop, w: s.clientWidth, h: s.clientHeight, focused: document.activeElement === s };
+  });
+  let v = await view();
+  // Client points to the workbench's, and the topmost item at one.
+  const bench = (x, y) => ({ x: Math.floor(x - 36 + v.x / app.unit), y: Math.floor(y + v.y / app.unit) });
+  const inside = (p, l, t, r, b) => p.x >= l && p.x < r && p.y >= t && p.y < b;
+  const itemAt = (s, p) => s.items.filter((i) => inside(p, i.left, i.top, i.left + i.width, i.top + i.height)).at(-1);
+  const key = async (combo) => {
+    await page.keyboard.press(combo);
+    await frames();
+  };
+  let s = await state();
+  const from = bench(x1, y1), to = bench(x2, y2);
+  const item = itemAt(s, from);
+  if (!item)
+    return; // nothing there to drag
+  // Reading order, as Tab goes: by top, then left.
+  const order = (st) => [...st.items].sort((a, b) => a.top - b.top || a.left - b.left || a.id - b.id).map((i) => i.id);
+  // A press of the pointer on the bench's white: the bench takes the keys,
+  // and their mark is hidden.
+  const pressWhite = async () => {
+    const free = [];
+    for (let y = 4; y < v.h / app.unit; y += 8)
+      for (let x = 4; x < v.w / app.unit; x += 8)
+        if (!itemAt(s, bench(36 + x, y)))
+          free.push([36 + x, y]);
+    if (!free.length)
+      throw new Error('no white on the bench to give it the keys');
+    const [x, y] = free[free.length >> 1];
+    await page.mouse.move(app.x + (x + 0.5) * app.unit, app.y + (y + 0.5) * app.unit);
+    await page.mouse.down();
+    await page.mouse.up();
+    await frames();
+  };
+  for (let i = 0; s.focus !== item.id; ++i) {
+    if (i > 2 * s.items.length + 4)
+      throw new Error(`Tab does not get to the ${item.kind} (the focus is on item ${s.focus})`);
+    if (!v.focused) {
+      await pressWhite();
+    } else {
+      const o = order(s);
+      await key(s.focus < 0 || o.indexOf(s.focus) < o.indexOf(item.id) ? 'Tab' : 'Shift+Tab');
+    }
+    [s, v] = [await state(), await view()];
+  }
+  await key('Shift+F10');
+  s = await state(); // (not picked up: the bin, a burner under a rod)
+  const target = itemAt(s, to);
+  const first = JSON.stringify([s.place, s.placeRect]);
+  for (let i = 0; i < 64 && s.pickedUp; ++i) {
+    if (target && s.place === target.id && s.placeRect && inside(to, ...s.placeRect)) {
+      await key('Enter');
+      break;
+    }
+    await key('Tab');
+    s = await state();
+    if (JSON.stringify([s.place, s.placeRect]) === first) {
+      await key('Escape');
+      break;
+    }
+  }
+  // Back to the pointer, which the test goes on with: as a mouse's drag
+  // leaves the bench, with no mark of the keys.
+  [s, v] = [await state(), await view()];
+  await pressWhite();
 }
 
 // The pixels of a PNG (8 bits a sample; greyscale, RGB, palette or with
@@ -302,15 +395,17 @@ function picture(file) {
 const CANNOT = {
   // The release arrives as a move with button 0 and a mouseup, never as a
   // pointerup, so the page's drag goes on (fixed upstream in late 2025,
-  // after Debian's 2.50.6).
-  rightDrag: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver never delivers the right button\'s release as a pointerup',
+  // after Debian's 2.50.6); the middle button's likewise. Right drags are
+  // made by keys there (keyDrag).
+  rightDrag: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver never delivers the right or middle button\'s release as a pointerup',
   touch: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver delivers touch as a mouse',
   pen: (BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver stops a pen\'s events once the page prevents the default of its press')
     || (BROWSER === 'firefox' && 'Firefox\'s WebDriver has no pen (pointerMove is unimplemented for pointerType pen)'),
   deviceScale: BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver has no device pixel ratio but its screen\'s (1)',
   // Measured: the press's own time stamp was 1 to 2 ms before the page
   // handled it, 2 s after it was sent, at rest as under load.
-  pressWhileBusy: BROWSER === 'firefox' && 'Firefox\'s WebDriver makes a press only once a busy page\'s thread is free',
+  pressWhileBusy: (BROWSER === 'firefox' && 'Firefox\'s WebDriver makes a press only once a busy page\'s thread is free')
+    || (BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver makes a press only once a busy page\'s thread is free'),
   // MiniBrowser's window on the test's own Xvfb (no window manager) never
   // has the system's focus: document.hasFocus() is false, so :focus and
   // :focus-visible never match, though the focus moves and its events come.
@@ -339,4 +434,4 @@ function recordPresses() {
   addEventListener('pointerup', (e) => window.kalorixReleases.push([e.timeStamp, performance.now()]), true);
 }
 
-module.exports = { BROWSER, CANNOT, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+module.exports = { BROWSER, CANNOT, keyDrag, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

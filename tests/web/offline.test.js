@@ -12,7 +12,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { BROWSER, CANNOT, decodePng, launch, WEB_DIR, OUT_DIR, sleep } = require('./lib');
+const { BROWSER, CANNOT, decodePng, keyDrag, launch, WEB_DIR, OUT_DIR, sleep } = require('./lib');
 
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 const TYPES = {
@@ -140,7 +140,7 @@ test('installable, starts offline after one visit, and takes a new version at th
 
   // ... and the experiment runs: a paper, a glass rod in its first slot, a
   // burner under it, lit; lifted off, the rod leaves its blue bar.
-  await t.test('the experiment runs offline', { skip: CANNOT.rightDrag }, () => experiment(page, errors, elsewhere));
+  await t.test('the experiment runs offline', () => experiment(page, errors, elsewhere));
 
   // --- a new version on the server (a changed style, rebuilt as the build
   // makes it); the next visit with the server up fetches it, and from then
@@ -178,7 +178,10 @@ async function experiment(page, errors, elsewhere) {
     await page.mouse.down();
     await page.mouse.up();
   };
+  const unit = box.width / parseFloat(await page.locator('#app').evaluate((e) => e.style.width));
   const drag = async (button, x1, y1, x2, y2) => {
+    if (button === 'right' && CANNOT.rightDrag)
+      return keyDrag(page, { x: box.x, y: box.y, unit }, x1, y1, x2, y2);
     await at(x1, y1);
     await page.mouse.down({ button });
     await at(x1 + 1, y1 + 1);

@@ -89,7 +89,11 @@ class Session {
       throw new Enough();
     ++this.done;
     this.note(`#${this.done} ${what}`);
-    await act();
+    try {
+      await act();
+    } catch (e) {
+      throw new Error(`event ${this.done}: ${e.message}\nlast events:\n  ${this.history.join('\n  ')}`);
+    }
     const broken = await this.w.check(this.held.size > 0);
     const audio = await this.w.page.evaluate(() => window.kalorixSources);
     await this.refresh();
@@ -159,6 +163,8 @@ class Session {
   }
 
   async gesture(button, from, to, what) {
+    if (button === 'right' && CANNOT.rightDrag)
+      return this.keyGesture(from, to, what);
     await this.releaseAll();
     this.note(`(${what})`);
     await this.press(button, from);
@@ -172,6 +178,70 @@ class Session {
       await this.escape();
     const end = this.chance(30) ? { x: to.x + this.range(-6, 6), y: to.y + this.range(-6, 6) } : to;
     await this.release(button, end);
+  }
+
+  // A key while the bench has the page's focus (elsewhere a key would work
+  // the page's own controls: a file's download, its chooser).
+  async key(combo) {
+    await this.event(`key ${combo}`, async () => {
+      if (await this.benchFocused())
+        await this.w.page.keyboard.press(combo);
+    });
+  }
+  benchFocused() { return this.w.page.evaluate(() => document.activeElement === document.getElementById('scroller')); }
+  // A point of the bench's white: a press there gives the bench the keys.
+  white() {
+    for (let i = 0; i < 50; ++i) {
+      const p = { x: 36 + this.rand(this.scroll.w), y: this.rand(this.scroll.h) };
+      if (!this.itemAt(p))
+        return p;
+    }
+    return null;
+  }
+  // The topmost item at a client point.
+  itemAt(p) {
+    const x = p.x - 36 + this.scroll.x, y = p.y + this.scroll.y;
+    return this.state.items.filter((i) => x >= i.left && x < i.left + i.width && y >= i.top && y < i.top + i.height).at(-1);
+  }
+  // What a right drag does, by keys (where the driver has no right drag):
+  // the item under `from` focused by Tab, picked up with Shift+F10, stepped
+  // about the places that take it, and most often dropped at the place
+  // under `to`.
+  async keyGesture(from, to, what) {
+    await this.releaseAll();
+    this.note(`(${what}, by keys)`);
+    const item = this.itemAt(from);
+    if (!item)
+      return;
+    const order = () => [...this.state.items].sort((a, b) => a.top - b.top || a.left - b.left || a.id - b.id).map((i) => i.id);
+    for (let i = 0; this.state.focus !== item.id && i < this.state.items.length + 4; ++i) {
+      if (!await this.benchFocused()) {
+        const p = this.white();
+        if (!p)
+          return;
+        await this.click(p, 'the bench\'s white, for the keys');
+        continue;
+      }
+      const o = order();
+      await this.key(this.state.focus < 0 || o.indexOf(this.state.focus) < o.indexOf(item.id) ? 'Tab' : 'Shift+Tab');
+    }
+    if (this.state.focus !== item.id)
+      return;
+    await this.key('Shift+F10');
+    for (let i = this.range(0, 3); i > 0 && this.state.pickedUp; --i) {
+      await this.meanwhile();
+      await this.key(this.any(['Tab', 'Shift+Tab', 'ArrowDown', 'ArrowUp']));
+    }
+    if (this.state.pickedUp && this.chance(5))
+      return this.key('Escape');
+    const target = this.itemAt(to), x = to.x - 36 + this.scroll.x, y = to.y + this.scroll.y;
+    const there = () => this.state.place === target?.id && this.state.placeRect &&
+      x >= this.state.placeRect[0] && x < this.state.placeRect[2] && y >= this.state.placeRect[1] && y < this.state.placeRect[3];
+    if (target && this.chance(80))
+      for (let i = 0; i < 20 && this.state.pickedUp && !there(); ++i)
+        await this.key('Tab');
+    if (this.state.pickedUp)
+      await this.key(this.chance(90) ? 'Enter' : 'Escape');
   }
 
   async dock() {
@@ -228,13 +298,15 @@ class Session {
     return rod ? this.click(this.inItem(rod), 'lifting a rod') : this.dock();
   }
   async primitive() {
-    const roll = this.rand(100), button = this.any(['left', 'left', 'right', 'middle']);
+    const roll = this.rand(100), button = this.any(CANNOT.rightDrag ? ['left'] : ['left', 'left', 'right', 'middle']);
     if (roll < 35 && !this.held.has(button))
       await this.press(button, this.anywhere());
     else if (roll < 70 && this.held.size)
       await this.release(this.any([...this.held]), this.anywhere());
-    else if (roll < 95)
+    else if (roll < 90)
       await this.moveTo(this.anywhere());
+    else if (roll < 95)
+      await this.key(this.any(['Tab', 'Shift+Tab', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Shift+ArrowDown', 'Enter', 'Space', 'Shift+F10']));
     else
       await this.escape();
   }
@@ -298,10 +370,13 @@ function countSources() {
 }
 
 const seeds = process.env.KALORIX_WEB_SEED ? [Number(process.env.KALORIX_WEB_SEED)] : [1, 2];
-const events = Number(process.env.KALORIX_WEB_EVENTS) || 700;
+// Where right drags are made by keys, each takes several times the events
+// of the mouse's (Tab to the item, Shift+F10, Tab to the place, Enter): the
+// session is longer for as much of the experiment.
+const events = Number(process.env.KALORIX_WEB_EVENTS) || (CANNOT.rightDrag ? 1400 : 700);
 
 for (const seed of seeds) {
-  test(`a random session, seed ${seed}, ${events} events`, { skip: CANNOT.rightDrag }, async (t) => {
+  test(`a random session, seed ${seed}, ${events} events`, async (t) => {
     const w = await open({ init: countSources });
     t.after(() => w.close());
     const session = new Session(w, seed, events);

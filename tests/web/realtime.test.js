@@ -76,7 +76,7 @@ function assertFront(front, elapsed, what) {
     `${what}: the front is ${front} after ${elapsed} ms on the stopwatch, expected ${lo}..${hi} (${ticks} ticks)`);
 }
 
-test('behind another tab the rod heats as the stopwatch runs', { skip: CANNOT.rightDrag }, async (t) => {
+test('behind another tab the rod heats as the stopwatch runs', async (t) => {
   const w = await open({ route: silent, init: watchPage });
   t.after(() => w.close());
   const at = await bench(w);
@@ -107,7 +107,7 @@ test('behind another tab the rod heats as the stopwatch runs', { skip: CANNOT.ri
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav, the other page
 });
 
-test('back from the back/forward cache the rod has heated as the stopwatch ran', { skip: CANNOT.rightDrag }, async (t) => {
+test('back from the back/forward cache the rod has heated as the stopwatch ran', async (t) => {
   const w = await open({ route: silent, init: watchPage });
   t.after(() => w.close());
   const at = await bench(w);
@@ -130,7 +130,7 @@ test('back from the back/forward cache the rod has heated as the stopwatch ran',
   assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []); // burn.wav, the other page
 });
 
-test('a press handled late, behind a busy page, acts at the time it was made', { skip: CANNOT.rightDrag || CANNOT.pressWhileBusy }, async (t) => {
+test('a press handled late, behind a busy page, acts at the time it was made', { skip: CANNOT.pressWhileBusy }, async (t) => {
   const w = await open({ route: silent, init: recordPresses });
   t.after(() => w.close());
   const at = await bench(w);

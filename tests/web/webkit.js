@@ -416,13 +416,23 @@ class WebKitPage {
     throw new Error('the page did not go back');
   }
   // In front as a tab brought forward: the browser's other windows are
-  // minimised (hidden, as tabs behind it are), this one restored.
+  // minimised (hidden, as tabs behind it are), or this one restored if it
+  // was. (On an X server without a window manager, WebKit's driver also
+  // tells the other windows' pages of a minimising or a restoring: a window
+  // minimised then restored another's as hidden, and one restored showed
+  // the one just minimised; so only one of the two is done.)
   async bringToFront() {
+    if (this.minimised) {
+      const r = await this.cmd('GET', '/window/rect');
+      await this.cmd('POST', '/window/rect', { width: r.width, height: r.height });
+      this.minimised = false;
+      return;
+    }
     for (const p of this.browser.pages)
-      if (p !== this && !p.closed)
+      if (p !== this && !p.closed && !p.minimised) {
         await p.cmd('POST', '/window/minimize', {});
-    const r = await this.cmd('GET', '/window/rect');
-    await this.cmd('POST', '/window/rect', { width: r.width, height: r.height });
+        p.minimised = true;
+      }
   }
   title() { return this.cmd('GET', '/title'); }
   url() { return this.cmd('GET', '/url'); }

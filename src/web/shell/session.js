@@ -2,7 +2,7 @@
 // The tab's memory of its bench: kept in sessionStorage, which is the tab's
 // own (it outlives a reload and a tab the browser restores after a crash; a
 // new tab or a new visit starts empty). Written after every user action,
-// once a second while something on the bench runs, and when the page is
+// every half minute while something on the bench runs, and when the page is
 // hidden, left or frozen; each time with the wall-clock time it was taken,
 // so that a reload makes up the time since as a hidden page's timers do.
 // A storage that is full, or missing (private windows, storage turned off),
@@ -45,16 +45,27 @@ const KalorixSession = (() => {
     }
   }
 
-  // While something runs, again a second later (and not at rest: the page
-  // then wakes for nothing).
+  // While something runs, again a while later (and not at rest: the page
+  // then wakes for nothing). What runs is the timers' doing, which the
+  // catch-up after a reload makes up tick by tick from any earlier copy;
+  // so a copy this old comes back as the same bench, and it only bounds
+  // what a crash after more than the catch-up's hour loses. Written each
+  // second, the bench of a class demonstration (28 KB) cost Chromium's
+  // storage and the page half a per cent of a core.
+  const FOLLOW_MS = 30000;
   let ticking = 0;
   function saveAndFollow() {
     save();
-    if (!ticking && mod && mod._kalorix_running())
+    const running = mod && mod._kalorix_running();
+    if (!running && ticking) {
+      clearTimeout(ticking); // nothing runs: no wake-up for nothing
+      ticking = 0;
+    } else if (running && !ticking) {
       ticking = setTimeout(() => {
         ticking = 0;
         saveAndFollow();
-      }, 1000);
+      }, FOLLOW_MS);
+    }
   }
 
   // The tab's bench, taken up with the time since it was kept made up;

@@ -1,36 +1,36 @@
 'use strict';
 // Sound: one channel through Web Audio. Gives prepareAudio() to the start;
-// Kalorix.playSound, stopSound to the program, audioAnalyser to the tests.
+// Kalorix.playSound, stopSound to the program.
 const KalorixSound = (() => {
   const K = Kalorix;
 
-  let audio = null; // { context, analyser }
+  // A looping burner's hiss needs no short latency. The browser's audio
+  // threads, its audio service and the sound server wake once a buffer:
+  // at a tenth of a second (Chromium: 4480 frames at 44.1 kHz) about ten
+  // times a second, where the 'playback' hint (1024 frames) woke them 43
+  // times and cost Chromium four times the CPU. What is queued ahead is
+  // dropped whenever the sound starts or stops (below), so the latency is
+  // heard only as the quarter of a second the first buffer takes to reach
+  // the speakers. Browsers that take no number (Firefox, WebKit) keep their
+  // own.
+  const LATENCY_S = 0.1;
+
+  let context = null;
   let playing = null;
   let soundGeneration = 0;
 
   // Chromium's first audio context takes the page's thread for half a second
   // to a few seconds while the browser starts its audio service: it is made
   // once the program has started, so that lighting a burner answers at once.
-  // It waits suspended, as browsers keep a page's sound until a user's
-  // gesture.
+  // It sleeps (suspended) whenever nothing plays: a running context renders
+  // silence on its audio thread and into the sound server, and a browser
+  // that lets a page sound without a gesture starts it running.
   function makeAudio() {
-    if (!audio) {
-      // A looping burner's hiss needs no short latency: with the browser's
-      // longer buffers for playback its audio threads wake a third as often.
-      const context = new AudioContext({ latencyHint: 'playback' });
-      audio = { context, analyser: null, asleep: false };
-      // A browser that lets the page sound at once starts the context
-      // running, rendering silence on its audio thread and into the sound
-      // server: it sleeps until a sound is asked for.
-      sleep();
+    if (!context) {
+      context = new AudioContext({ latencyHint: LATENCY_S });
+      context.suspend();
     }
-  }
-
-  function sleep() {
-    if (audio.context.state !== 'closed') {
-      audio.context.suspend();
-      audio.asleep = true;
-    }
+    return context;
   }
 
   // Asking for the devices starts the browser's audio service without
@@ -40,24 +40,8 @@ const KalorixSound = (() => {
     service.catch(() => null).then(() => setTimeout(makeAudio, 0));
   }
 
-  function audioGraph() {
-    makeAudio();
-    // Browsers let sound start only after a user's gesture; the click that
-    // lights a burner is one.
-    clearTimeout(idleTimer);
-    if (audio.asleep || audio.context.state === 'suspended') {
-      audio.context.resume();
-      audio.asleep = false;
-    }
-    return audio;
-  }
-
-  // Where the sound goes: the speakers, through the tests' analyser once
-  // they have asked for it.
-  const output = () => audio.analyser || audio.context.destination;
-
-  let idleTimer = 0;
-
+  // Suspending drops what the browser had queued for the speakers: the
+  // sound stops at once rather than a buffer later.
   function stopPlaying() {
     if (playing) {
       try {
@@ -66,16 +50,8 @@ const KalorixSound = (() => {
       playing.disconnect();
       playing = null;
     }
-    // A running audio graph costs CPU even in silence, and a browser does
-    // not throttle a page whose audio runs: it sleeps once the last sound has
-    // been gone a while, also when it was still starting when the sound
-    // ended (a missing file).
-    clearTimeout(idleTimer);
-    if (audio && !audio.asleep)
-      idleTimer = setTimeout(() => {
-        if (!playing)
-          sleep();
-      }, 1000);
+    if (context)
+      context.suspend();
   }
 
   // The file is fetched anew at each request, as the desktop looks it up
@@ -83,43 +59,37 @@ const KalorixSound = (() => {
   K.playSound = (name, loop) => {
     stopPlaying();
     const generation = ++soundGeneration;
-    const { context } = audioGraph();
+    const ctx = makeAudio();
+    // Browsers let sound start only after a user's gesture, Safari only
+    // within it: the click that lights a burner resumes the context here.
+    ctx.resume();
+    const current = () => generation === soundGeneration;
     fetch(name, { cache: 'no-cache' })
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))))
-      .then((bytes) => context.decodeAudioData(bytes))
+      .then((bytes) => ctx.decodeAudioData(bytes))
+      // The silence rendered while the file came is dropped, so that the
+      // hiss goes out in the first buffer; the gesture has unlocked the
+      // context, and it may be resumed again without one.
+      .then((buffer) => current() && ctx.suspend().then(() => buffer))
       .then((buffer) => {
-        if (generation !== soundGeneration)
-          return; // stopped or replaced meanwhile
-        const source = context.createBufferSource();
+        if (!buffer || !current())
+          return undefined;
+        const source = ctx.createBufferSource();
         source.buffer = buffer;
         source.loop = loop;
-        source.connect(output());
+        source.connect(ctx.destination);
         source.start();
         playing = source;
+        return ctx.resume();
       })
       .catch(() => {
-        if (generation === soundGeneration)
-          stopPlaying(); // nothing to play: the audio graph may sleep
+        if (current())
+          stopPlaying(); // nothing to play: the context sleeps
       });
   };
   K.stopSound = () => {
     ++soundGeneration;
     stopPlaying();
-  };
-  // For the tests: what the page sends to the speakers passes through this,
-  // made when they first ask (it costs the audio thread work at every buffer).
-  K.audioAnalyser = () => {
-    if (!audio)
-      return null;
-    if (!audio.analyser) {
-      audio.analyser = audio.context.createAnalyser();
-      audio.analyser.connect(audio.context.destination);
-      if (playing) {
-        playing.disconnect();
-        playing.connect(audio.analyser);
-      }
-    }
-    return audio.analyser;
   };
 
   return { prepareAudio };
