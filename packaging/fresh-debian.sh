@@ -255,7 +255,12 @@ step_done
 
 if $with_tests; then
     step "bash scripts/test.sh"
-    in_root "bash scripts/test.sh" >"$work/test.log" 2>&1 || { tail -60 "$work/test.log"; exit 1; }
+    # Its whole output is kept beside the root, which goes at the end.
+    test_log=${KALORIX_FRESH_DIR:-/var/tmp}/kalorix-fresh-$release-test.log
+    in_root "bash scripts/test.sh" >"$work/test.log" 2>&1 ||
+        { cp "$work/test.log" "$test_log"; tail -60 "$work/test.log"; echo "the whole output: $test_log"; exit 1; }
+    cp "$work/test.log" "$test_log"
+    echo "the whole output: $test_log"
     grep -E 'tests passed|tests failed' "$work/test.log"
     # node's test runner sums up each file: add them up per browser.
     awk '/^-- in / { b = $3; next }
