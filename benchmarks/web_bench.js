@@ -299,9 +299,12 @@ async function cpu(seconds, runs) {
 // six flames do, at the next animation frame as a canvas of the page is
 // drawn (as the page draws its bench in WebKit); the same through an
 // OffscreenCanvas as soon as the timer fires, as the page draws its bench
-// elsewhere; and the timer alone. Served from loopback as the page is (not
+// elsewhere; and the timer alone. Then the floor of the sound: the same
+// drawing, by the page's route in that browser, with burn.wav looping
+// through Web Audio as the page plays it (a tenth of a second's latency
+// hint), started by a click. Served from loopback as the page is (not
 // under its policy: the floor is one inline script).
-const floorPage = (offscreen) => `<!doctype html><canvas id=c width=540 height=343></canvas><script>
+const floorPage = (offscreen, sound = false) => `<!doctype html><canvas id=c width=540 height=343></canvas><script>
     const surface = ${offscreen ? 'c.transferControlToOffscreen()' : 'c'};
     const ctx = surface.getContext('2d', { alpha: false });
     const img = new ImageData(36, 120);
@@ -318,6 +321,17 @@ const floorPage = (offscreen) => `<!doctype html><canvas id=c width=540 height=3
       if (drawing)
         ${offscreen ? 'draw()' : 'requestAnimationFrame(draw)'};
     }, 50);
+    ${sound ? `addEventListener('pointerdown', async () => {
+      const audio = new AudioContext({ latencyHint: 0.1 });
+      audio.resume();
+      const buffer = await audio.decodeAudioData(await (await fetch('burn.wav')).arrayBuffer());
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.connect(audio.destination);
+      source.start();
+      window.sounding = audio;
+    }, { once: true });` : ''}
   </script>`;
 const EMPTY = '<!doctype html><title>empty</title>';
 
@@ -330,7 +344,8 @@ async function servedPage(browser, server, name) {
 async function cpuFloor(seconds, runs) {
   const html = (body) => ({ type: 'text/html; charset=utf-8', body });
   const server = await lib.serve(lib.WEB_DIR, { csp: null, files: {
-    '/floor-canvas': html(floorPage(false)), '/floor-offscreen': html(floorPage(true)), '/empty': html(EMPTY) } });
+    '/floor-canvas': html(floorPage(false)), '/floor-offscreen': html(floorPage(true)),
+    '/floor-sound': html(floorPage(lib.BROWSER !== 'webkit', true)), '/empty': html(EMPTY) } });
   const results = {};
   try {
     for (let run = 1; run <= runs; ++run) {
@@ -352,6 +367,15 @@ async function cpuFloor(seconds, runs) {
             record(results, 'the 50 ms timer alone', await measure(seconds), 'the 50 ms timer alone');
           }
         }
+        // The page's drawing route with the sound looping.
+        await page.goto(`http://127.0.0.1:${server.address().port}/floor-sound`);
+        await page.mouse.move(100, 100);
+        await page.mouse.down();
+        await page.mouse.up();
+        await sleep(2000);
+        if (await page.evaluate(() => (window.sounding ? window.sounding.state : 'none')) !== 'running')
+          throw new Error('the floor\'s sound does not play');
+        record(results, '20 frames a second by the page\'s route, with the sound looping', await measure(seconds), 'with the sound');
       } finally {
         await browser.close();
       }
