@@ -57,9 +57,10 @@ for what in "$@"; do
   web) packages+=(cmake make python3 gettext fonts-dejavu-core fonts-liberation emscripten node-acorn woff2 python3-freetype nlohmann-json3-dev) group=true ;;
   # WebKitWebDriver drives WebKitGTK's MiniBrowser, which needs a display
   # (Xvfb); GStreamer's base and good plugins carry its media and its sound
-  # to PulseAudio. Each browser plays to a PulseAudio server of the test's
-  # own, whose null sink the sound test records (parec).
-  web-test) packages+=(chromium firefox-esr webkit2gtk-driver xvfb gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # to PulseAudio; xdotool gives its window the system's focus and brings
+  # its tabs to the front. Each browser plays to a PulseAudio server of the
+  # test's own, whose null sink the sound test records (parec).
+  web-test) packages+=(chromium firefox-esr webkit2gtk-driver xvfb xdotool gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     pulseaudio pulseaudio-utils) group=true ;;
   *) packages+=("$what") ;; # a package a caller needs besides
   esac

@@ -84,9 +84,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   for (let i = 0; i < 8; ++i) {
     await key(w, 'Tab');
     order.push(await focused(w));
-    if (i === 0 && CANNOT.focusStyle) {
-      t.diagnostic(`the focus frame is not looked at: ${CANNOT.focusStyle}`);
-    } else if (i === 0) {
+    if (i === 0) {
       // The broom (the strip's 34 x 34 button at (1, 1)) framed in black,
       // which stands out 17:1 against the strip's grey.
       const framed = await w.shot('keys-broom-focused');

@@ -406,10 +406,6 @@ const CANNOT = {
   // handled it, 2 s after it was sent, at rest as under load.
   pressWhileBusy: (BROWSER === 'firefox' && 'Firefox\'s WebDriver makes a press only once a busy page\'s thread is free')
     || (BROWSER === 'webkit' && 'WebKitGTK\'s WebDriver makes a press only once a busy page\'s thread is free'),
-  // MiniBrowser's window on the test's own Xvfb (no window manager) never
-  // has the system's focus: document.hasFocus() is false, so :focus and
-  // :focus-visible never match, though the focus moves and its events come.
-  focusStyle: BROWSER === 'webkit' && 'WebKitGTK\'s MiniBrowser window never has the system\'s focus under the test\'s Xvfb (document.hasFocus() is false)',
 };
 
 const RESOURCES = path.join(__dirname, '../../resources');

@@ -11,10 +11,16 @@
 // - the page's errors: a script of the driver's own gathers the uncaught
 //   errors and console.error of the page, collected with every script run.
 //   (The browser's own reports, such as a failed load, never reach it.)
-// - a page hidden behind another tab: a minimised window (MiniBrowser opens
-//   a new page in a window of its own, which would not hide the first).
+// - the system's focus, which a user's browser window has and a window on an
+//   X server without a window manager never gets by itself: given to
+//   MiniBrowser's window with xdotool (WebKitGTK 2.54 fires no focus event
+//   in a window without it, 2.50 no :focus-visible);
+// - a tab brought to the front: MiniBrowser opens each new page as a tab
+//   of its one window, behind the others; a tab comes to the front as a
+//   user brings it, with Ctrl+PageDown or Ctrl+PageUp (xdotool's keys to
+//   that window), and the tabs behind are hidden to their pages.
 
-const { spawn } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
@@ -194,6 +200,21 @@ async function launchWebKit({ env = process.env } = {}) {
   const driver = spawn('WebKitWebDriver', [`--port=${port}`],
     { env: { ...env, DISPLAY: xvfb.display, XDG_CONFIG_HOME: home }, stdio: 'ignore' });
   const browser = new WebKitBrowser(`http://127.0.0.1:${port}`);
+  // MiniBrowser's window on that display, and keys to it.
+  const x = (...args) => execFileSync('xdotool', args,
+    { env: { ...process.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+  browser.xWindow = async () => {
+    for (let i = 0; i < 250; ++i) {
+      try {
+        return x('search', '--onlyvisible', '--class', 'MiniBrowser').split('\n').filter(Boolean)[0];
+      } catch (e) {
+        await sleep(20); // (xdotool's search fails while it finds none)
+      }
+    }
+    throw new Error('MiniBrowser\'s window is not shown');
+  };
+  browser.xFocus = (id) => x('windowfocus', '--sync', id);
+  browser.xKey = (id, key) => x('key', '--window', id, key);
   browser.stopDriver = () => {
     driver.kill();
     xvfb.stop();
@@ -223,6 +244,8 @@ async function launchWebKit({ env = process.env } = {}) {
     browser.versionText = `${session.capabilities.browserName} ${session.capabilities.browserVersion}`;
     browser.firstWindow = await browser.send('GET', `${browser.session}/window`);
     browser.current = browser.firstWindow;
+    browser.window = await browser.xWindow();
+    browser.xFocus(browser.window);
   } catch (e) {
     await browser.close();
     throw e;
@@ -273,8 +296,11 @@ class WebKitBrowser {
     if (!handle)
       ({ handle } = await this.to(this.current, 'POST', '/window/new', { type: 'tab' }));
     const page = new WebKitPage(this, handle);
+    // The tabs share their window: one given no size of its own keeps the
+    // others' (a second tab shows the tab bar, which the size makes up for).
+    const others = this.pages.filter((p) => !p.closed);
     this.pages.push(page);
-    await page.setViewport(viewport || { width: 800, height: 500 });
+    await page.setViewport(viewport || (others.length ? { ...others[0].size } : { width: 800, height: 500 }));
     if (locale) {
       this.acceptLanguage = `${locale},${locale.split('-')[0]};q=0.9`;
       page.addInitScript(`Object.defineProperty(navigator, 'languages', { get: () => ${JSON.stringify([locale, locale.split('-')[0]])}, configurable: true });
@@ -415,24 +441,25 @@ class WebKitPage {
     }
     throw new Error('the page did not go back');
   }
-  // In front as a tab brought forward: the browser's other windows are
-  // minimised (hidden, as tabs behind it are), or this one restored if it
-  // was. (On an X server without a window manager, WebKit's driver also
-  // tells the other windows' pages of a minimising or a restoring: a window
-  // minimised then restored another's as hidden, and one restored showed
-  // the one just minimised; so only one of the two is done.)
+  // In front, as a user brings a tab forward: Ctrl+PageDown or Ctrl+PageUp
+  // from the tab in front (the one whose page is visible) to this one.
   async bringToFront() {
-    if (this.minimised) {
-      const r = await this.cmd('GET', '/window/rect');
-      await this.cmd('POST', '/window/rect', { width: r.width, height: r.height });
-      this.minimised = false;
-      return;
+    const tabs = this.browser.pages.filter((p) => !p.closed);
+    const visible = (p) => p.evaluate(() => document.visibilityState === 'visible');
+    let front = -1;
+    for (let i = 0; i < tabs.length && front < 0; ++i)
+      if (await visible(tabs[i]))
+        front = i;
+    const at = tabs.indexOf(this);
+    if (front < 0)
+      throw new Error('no tab is in front');
+    for (let i = front; i !== at; i += Math.sign(at - front))
+      this.browser.xKey(this.browser.window, at > front ? 'ctrl+Next' : 'ctrl+Prior');
+    for (let i = 0; !await visible(this); ++i) {
+      if (i > 100)
+        throw new Error('the tab did not come to the front');
+      await sleep(20);
     }
-    for (const p of this.browser.pages)
-      if (p !== this && !p.closed && !p.minimised) {
-        await p.cmd('POST', '/window/minimize', {});
-        p.minimised = true;
-      }
   }
   title() { return this.cmd('GET', '/title'); }
   url() { return this.cmd('GET', '/url'); }
