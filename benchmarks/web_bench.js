@@ -24,8 +24,7 @@
 //                                                      handling only; Firefox has no long-task entries)
 //
 // WebKit's driver never ends a right drag (tests/web/lib.js, CANNOT): there
-// the demonstration's right drags are given to the program's own mouse input
-// (what the page's pointer handlers call), the rest with the driver's mouse.
+// the demonstration's right drags are made by keys, as the tests make them.
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -41,8 +40,8 @@ const sleep = lib.sleep;
 const RODS = ['\'Ελασμα αργιλίου', 'Έλασμα σιδήρου', 'Έλασμα χαλκού', 'Γυάλινη ράβδος', 'Έλασμα ψευδαργύρου', 'Ράβδος γραφίτη'];
 async function demonstration(w, { light, extras }) {
   const wx = (x) => 36 + x;
-  const drag = lib.CANNOT.rightDrag ? (button, ...p) => (button === 'right' ? programDrag(w, ...p) : w.drag(button, ...p))
-    : (...a) => w.drag(...a);
+  // (Where the driver cannot end a right drag, w.drag makes it by keys.)
+  const drag = (...a) => w.drag(...a);
   await w.create('Θερμοσκοπικό χαρτί');
   await drag('left', wx(105), 71, wx(204), 80);
   for (const [i, caption] of RODS.entries()) {
@@ -71,23 +70,6 @@ async function demonstration(w, { light, extras }) {
     await drag('left', wx(20), 12, wx(79), 251); // to (60, 240)
   }
   await w.page.mouse.move(5, 5); // the pointer out of the way, as in a demonstration
-}
-
-// A drag with the right button through the program's own mouse input, in
-// client points of the window at scale 1 with the bench unscrolled, as the
-// page's pointer handlers tell the program of one: a press, moves with the
-// button held, a release.
-async function programDrag(w, x1, y1, x2, y2, steps = 10) {
-  await w.page.evaluate(([x1, y1, x2, y2, steps]) => {
-    const m = Kalorix.module, RIGHT = 1, HELD = 16, bx = (x) => x - 36;
-    m._kalorix_mouse(1, 0, 0, bx(x1), y1, performance.now());
-    m._kalorix_mouse(0, RIGHT, HELD, bx(x1), y1, performance.now());
-    m._kalorix_mouse(1, 0, HELD, bx(x1 + 1), y1 + 1, performance.now());
-    for (let i = 1; i <= steps; ++i)
-      m._kalorix_mouse(1, 0, HELD, bx(x1 + Math.trunc((x2 - x1) * i / steps)), y1 + Math.trunc((y2 - y1) * i / steps), performance.now());
-    m._kalorix_mouse(2, RIGHT, 0, bx(x2), y2, performance.now());
-  }, [x1, y1, x2, y2, steps]);
-  await w.frames();
 }
 
 function walk(dir) {

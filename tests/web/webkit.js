@@ -198,8 +198,13 @@ async function launchWebKit({ env = process.env } = {}) {
   fs.mkdirSync(path.join(home, 'gtk-3.0'));
   fs.writeFileSync(path.join(home, 'gtk-3.0/settings.ini'), '[Settings]\ngtk-overlay-scrolling = false\n');
   const driver = spawn('WebKitWebDriver', [`--port=${port}`],
-    { env: { ...env, DISPLAY: xvfb.display, XDG_CONFIG_HOME: home }, stdio: 'ignore' });
+    { env: { ...env, DISPLAY: xvfb.display, XDG_CONFIG_HOME: home }, stdio: ['ignore', 'ignore', 'pipe'] });
   const browser = new WebKitBrowser(`http://127.0.0.1:${port}`);
+  // The last of what the driver and MiniBrowser (its child) wrote, and how
+  // MiniBrowser ended: told with an error the driver gives no reason for.
+  let said = '';
+  driver.stderr.on('data', (d) => { said = (said + d).slice(-4000); });
+  browser.lastWords = () => said.trim().split('\n').slice(-15).join('\n');
   // MiniBrowser's window on that display, and keys to it.
   const x = (...args) => execFileSync('xdotool', args,
     { env: { ...process.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
@@ -267,8 +272,11 @@ class WebKitBrowser {
       method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
     });
     const { value } = await r.json();
-    if (!r.ok)
-      throw new Error(`WebDriver ${where.replace(/^\/session\/[^/]+/, '')}: ${value.error}: ${value.message}`);
+    if (!r.ok) {
+      const words = !value.message && this.lastWords ? this.lastWords() : '';
+      throw new Error(`WebDriver ${where.replace(/^\/session\/[^/]+/, '')}: ${value.error}: ${value.message}`
+        + (words ? `\n(the driver and MiniBrowser last wrote:\n${words})` : ''));
+    }
     return value;
   }
   // Commands to one page's window, one at a time: the driver speaks to the
