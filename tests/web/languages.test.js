@@ -286,9 +286,12 @@ async function linkInk(w, lang) {
   return ink;
 }
 
-// The ink of the bold letters is measured at twice the pixels.
-test('the language links: reached by the keyboard, named, the current one in bold', { skip: CANNOT.deviceScale }, async (t) => {
-  const w = await open({ deviceScaleFactor: 2 });
+// The ink of the bold letters is measured at twice the pixels, where the
+// driver has a device pixel ratio.
+test('the language links: reached by the keyboard, named, the current one in bold', async (t) => {
+  if (CANNOT.deviceScale)
+    t.diagnostic(`the ink is measured at the screen's pixels: ${CANNOT.deviceScale}`);
+  const w = await open({ deviceScaleFactor: CANNOT.deviceScale ? 1 : 2 });
   t.after(() => w.close());
   const greekCurrent = await linkInk(w, 'el');
   // Tab reaches the links, each named by its language; Enter switches.
