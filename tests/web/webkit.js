@@ -200,8 +200,8 @@ async function launchWebKit({ env = process.env } = {}) {
   const driver = spawn('WebKitWebDriver', [`--port=${port}`],
     { env: { ...env, DISPLAY: xvfb.display, XDG_CONFIG_HOME: home }, stdio: ['ignore', 'ignore', 'pipe'] });
   const browser = new WebKitBrowser(`http://127.0.0.1:${port}`);
-  // The last of what the driver and MiniBrowser (its child) wrote, and how
-  // MiniBrowser ended: told with an error the driver gives no reason for.
+  // The last of what the driver and MiniBrowser (its child) wrote: told
+  // with an error the driver gives no reason for.
   let said = '';
   driver.stderr.on('data', (d) => { said = (said + d).slice(-4000); });
   browser.lastWords = () => said.trim().split('\n').slice(-15).join('\n');
