@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a bare Qt window of the program's size with a
 // white child filling it, built with the same Qt and the same flags, and
 // timed by the same first-frame hook.

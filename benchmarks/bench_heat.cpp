@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heat tick against its floor: a plain loop doing the same 170
 // extended-precision additions (or clamped subtractions) and comparisons;
 // and the tick with the software extended type, as on arm64 and WebAssembly.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting on a crowded bench: 300 items, 50 of them lit burners, in a
 // 1200 x 900 window. Run on Qt's offscreen platform (the default here; set
 // QT_QPA_PLATFORM to try another). Each benchmark also reports how many paint

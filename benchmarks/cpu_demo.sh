@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the real program in a class demonstration: six rods of the six
 # materials standing on a paper, each heated by a lit burner, and two
 # stopwatches running, for a minute; then at rest, after the broom and after

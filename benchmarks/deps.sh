@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What installing the program costs beyond Qt Widgets, which any Qt program
 # needs: the run-time dependency closure of the .deb (Depends and Pre-Depends,
 # followed recursively as apt-cache does, Recommends and Suggests left out)

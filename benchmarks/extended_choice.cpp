@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the software extended type was chosen: SoftExtended (ours) against
 // Boost.Multiprecision's cpp_bin_float with 64 binary digits and the x87
 // exponent range, both measured against the x87 unit.

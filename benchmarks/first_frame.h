@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up timing for the benchmark programs only: when a chosen widget has
 // been painted for the first time and the frame has gone to the screen, print

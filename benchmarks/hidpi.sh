@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program at a scale factor of 2 (QT_SCALE_FACTOR=2) on a 1600 x 1000
 # screen under Xvfb: the window must be twice its size and the pixel art
 # crisp. Sets up a paper with a copper rod, a lit burner under it and a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program exactly as shipped (its own main() is compiled in below), with
 // the benchmark's first-frame hook watching for the workbench's first paint.
 #include "first_frame.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as the X server sees it: starts a program and prints the
 // milliseconds from its exec to the first MapNotify of a top-level window,
 // the program's peak memory by then (KB) and the CPU time it took (ms). The root window's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The still scene of the class demonstration on the desktop, for comparing
 # with the browser's (docs/PERFORMANCE.md): a paper at (100, 10) with a rod
 # of each material in slots 1..6, a burner under each (not lit), two

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sound channel under every fault of the sound server and of burn.wav,
 # measured with sound_probe (the channel alone, as the burner calls it): how
 # long the calls that light and put out take on the caller's thread (the

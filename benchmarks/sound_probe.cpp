@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop sound channel on its own, driven from the command line, for
 // measuring it under each condition of the sound server and of the file
 // (benchmarks/sound_faults.sh):

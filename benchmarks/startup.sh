@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the first painted frame, and peak memory, of the program against
 # a bare Qt window of the same size built the same way; under Xvfb, median of
 # RUNS runs each (default 15), the two programs taking turns.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the window's first map, as the X server sees it: the time from
 # exec to the MapNotify of the program's window (benchmarks/map_watch, which
 # waits for the root window's events rather than polling), for the program as

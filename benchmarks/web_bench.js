@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Figures of the program in a web browser (docs/PERFORMANCE.md, "In a web
 // browser"), in the browser the tests select: KALORIX_BROWSER=chromium (the

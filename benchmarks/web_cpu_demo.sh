@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the page in a class demonstration in a browser with a real window
 # on a private X server, counted with the X server's CPU and, with SOUND=1,
 # with a PulseAudio server (null sink) that the browser plays into: the same

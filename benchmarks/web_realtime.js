@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The bar a pupil reads after timing a heating with the page not in view
 // (docs/PERFORMANCE.md, "Real time in a hidden page"). A paper, a rod with a

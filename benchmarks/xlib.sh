@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the benchmark scripts: a private X server, the program's window,
 # and mouse and keyboard input in the window's own coordinates.
 # shellcheck shell=bash

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for arm64 (aarch64) Linux on a Debian amd64 machine with
 # Debian's cross compiler (g++-aarch64-linux-gnu) and, for the whole
 # program, Debian's multiarch arm64 libraries (dpkg --add-architecture arm64;

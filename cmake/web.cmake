@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program for web browsers, built with emscripten (emcmake cmake
 # -DKALORIX_WEB=ON): the toolkit-free program with the browser backend, and
 # beside it everything the page loads, in one folder of static files that

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up an experiment in the real window under Xvfb and saves the README's
 # screenshot of it. Usage: docs/make_screenshot.sh PATH-TO-KALORIX
 source "$(dirname "$0")/../tests/e2e/lib.sh"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compiles the translators' catalogues (po/*.po) for the program.
 
     make_catalogues.py MSGFMT OUT.cpp OUT.js WORKDIR FILE.po...

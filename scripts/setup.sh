@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing the program needs on Debian 12
 # or 13, and nothing when it is all there already. The package names are the
 # same on both releases.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test: once as
 # built for use; once under AddressSanitizer and UndefinedBehaviorSanitizer
 # with the software extended arithmetic in place of the x87 unit; the bench

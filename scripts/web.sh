@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the page needs, builds the program for web browsers and serves it
 # at http://127.0.0.1:8080/ (PORT=... for another port). The folder served,
 # build-web/web, is the whole program: copy it to any web server.

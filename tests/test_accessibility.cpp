@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbench through Qt's accessibility, as a screen reader's bridge
 // reads it: the items as children with their names and states, the
 // keyboard's item as the focused child, and the events sent as things

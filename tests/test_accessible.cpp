@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears: each item's name and state, and what is
 // announced as the bench changes, in Greek and in English, through the
 // workbench's own mouse and keyboard input on the stand-in backend.

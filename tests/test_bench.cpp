@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole experiment through the workbench's own mouse input, with no
 // toolkit at all: the same gestures and the same figures on every target
 // this is built for (x86-64, arm64, WebAssembly). The backend here is a

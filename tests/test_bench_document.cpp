@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench saved as a document and read back: the same items, pixels,
 // sound and heat-model figures, bit for bit; and every kind of bad text
 // refused with its message while the bench stays as it was. Toolkit-free:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bunsen burner: its switch, the flame's pictures and sound, and how it
 // goes under a standing rod and comes away again.
 #include "apparatus/bunsen.h"

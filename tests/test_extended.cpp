@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software x87 extended type: pinned 80-bit images on every target, and
 // bit for bit against the x87 unit where it exists (random operands, the
 // rounding edge cases, and every kind of trajectory of the heat model).

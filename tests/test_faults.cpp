@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program when its surroundings fail it: no pictures, no timers. It must
 // go on, show only the messages it is meant to show ("… image not loaded",
 // "No more Timers"), and neither crash nor hang. The sound's faults are in

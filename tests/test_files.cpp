@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the bench to a file and opening one in the desktop program: Ctrl+S
 // and Ctrl+O through the real window with the file dialog replaced by a
 // choice of the test's own, the strip's menu of the two commands, the file

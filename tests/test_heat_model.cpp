@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heat model's figures, tick by tick, in extended arithmetic. The same
 // figures hold on every target: the x87 unit where long double is that
 // format, SoftExtended elsewhere.

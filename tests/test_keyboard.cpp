@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole bench by keyboard alone, through the real window: the strip's
 // buttons and the menu reached with Tab, items moved with the arrows, picked
 // up and put down with the keys, clicked with Enter.

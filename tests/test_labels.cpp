@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The material labels: the six menu commands, their pictures, refusing every
 // drop, no hint, no answer to the recall message, staying on top when pressed,
 // following nothing, and deletion on the bin.

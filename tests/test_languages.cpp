@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in each of its languages, read off the real window: the title,
 // the strip's hints, the menu's captions, the items' hints, the words on the
 // labels (from their pixels), the messages; a text a language lacks stays

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its layout, the apparatus menu and its commands, the
 // waste bin of a fresh workbench and the clearing of the bench.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermoscopic paper: which drops it takes and where the rods then
 // stand, how it carries rods and burners, what it does on the waste bin, and
 // the blue marks that stay on the sheet.

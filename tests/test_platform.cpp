@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag protocol, the recall message and the behaviour every bench item
 // shares, driven through the main window as a user's mouse would.
 

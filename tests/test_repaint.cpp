@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only what changed is repainted: a flame frame, a stopwatch tick and the
 // bin's lid repaint that item's rectangle and nothing else, and heating a
 // rod repaints nothing at all. On a crowded bench in a lesson this is what

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rods as items on the bench: the six materials, the heat timer each rod
 // keeps while it is warm, where a rod goes home to, and what becomes of a
 // rod that stands on a paper.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ruler: its scale pixel by pixel, its see-through white, its size and
 // hint, the home place and recall, the left-button move and the right drag.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stopwatch: its three states and their button colours, the display
 // driven by virtual time, the button's edges, moving, the cursor, dragging
 // and deletion on the bin, and running without a timer.

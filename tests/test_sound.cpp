@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The burner's sound through the real sound channel, against a real PulseAudio
 // server that the test starts, stalls, resumes and kills, a socket that takes
 // connections and never answers, no server at all, and every kind of broken

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long random sessions through the real widgets: presses anywhere, the tool
 // strip and the scroll bars included, commands chosen in the real popup menu
 // with the mouse or the keys. Checked after every single event: the links

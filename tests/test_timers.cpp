@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timers on the real clock, woken late: a browser wakes a hidden tab once a
 // second or once a minute, a page back from the back/forward cache after as
 // long as it was away. Every tick due by the time of the wake-up comes, in

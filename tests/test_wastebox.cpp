@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waste bin: which items it takes, its lid while they hover, deletion of
 // what is dropped on it, and its own left-button move.
 

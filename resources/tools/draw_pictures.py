@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws every picture of the program as 16-colour pixel art.
 
 Standard library only: the PNG files are written by hand (zlib + struct).

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes resources/burn.wav: the roar of the lit burner, played in a loop.
 
 Mono, 16-bit, 22050 Hz, 2 s. Filtered noise: a low roar, a softer hiss

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The see-through ruler: a scale from 0 to 15, ten pixels to a unit, laid
 // over the paper to read the height of a front bar.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stopwatch: one button steps it ready -> running -> stopped -> ready;
 // while it runs the display shows minutes and seconds since the start,

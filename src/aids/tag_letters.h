@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small pixel letters of the material labels, for the word a language
 // other than Greek puts on the tag (the Greek tags are pictures drawn with

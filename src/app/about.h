@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both programs say of themselves in their About box: the name, the
 // version, the licence and where the source is, in the user's language.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader says about an item on the bench, in the current
 // language, the same for every backend: its name (as the apparatus menu

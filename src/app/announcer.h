@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader announces as the bench changes, the same for every
 // backend, whatever made the change (mouse, finger, keys, the menu, the

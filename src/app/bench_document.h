@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bench as a document: every item in stacking order with its place, home
 // place, state and links, as one small JSON text that a later run (on any

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bench kept as a file: its name, its type and the words for saving and
 // opening it, the same for the desktop program and the page. What the file

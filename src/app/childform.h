@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the program's forms: an ordinary top-level window, or, in the
 // embedded mode, a borderless child that fills a host control.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the program sees it: the tool strip with the broom and
 // the apparatus button, the apparatus menu, and the white workbench on which

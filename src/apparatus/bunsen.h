@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bunsen burner: a switch at its foot lights the flame, which flickers
 // through three pictures and sounds; attached under a standing rod it heats

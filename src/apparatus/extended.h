@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Temperatures in the x87 80-bit extended format: a 64-bit significand,
 // rounded to nearest (ties to even) after every step. The experiment's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rods' heat model: one temperature per pixel row, warmed from the lower
 // end by a growing run of rows, cooled row by row, with the 60-degree front

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thermoscopic paper: six slots in which rods stand, carried along when
 // the paper moves; it paints each standing rod's front as a blue bar into its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The material rods: an upright strip that stands in a paper's slot, takes a
 // burner under it and carries the heat model. The six materials differ only

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the experiment that decide where things go and what may be
 // linked to what, free of any window so that they can be checked alone.

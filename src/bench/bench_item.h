@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every item on the workbench shares: its picture (with the plain
 // rectangle when the picture cannot be had), the left-button move, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The waste bin: items dropped on it delete themselves. It decides which
 // items it takes and lifts its lid while one of them hovers over it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workbench for a screen reader through Qt's accessibility (AT-SPI on
 // Linux): each item a child of the workbench, named and described by the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bench saved to a file and opened from one: the two commands (Ctrl+S,
 // Ctrl+O, and the tool strip's context menu), the file dialogs, and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window of the program on Qt, built from its description: the tool strip
 // with its flat speed buttons and lowered lines, the popup menu, and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt_backend.h"
 
 #include "desktop/sound/audio.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services of the platform layer on Qt: the clock and one wake-up for the
 // timers, the program's pictures and fonts, message boxes, the drag cursors

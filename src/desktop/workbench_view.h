@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a workbench in a Qt scroll area: draws what its items show, hands it
 // the mouse input in content coordinates, shows hints and cursors, and keeps

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a backend gives the program: the few services that differ from one
 // toolkit to the next. Everything else of the platform layer (items, canvas,

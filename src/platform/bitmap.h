@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture: loaded by resource name from the program's own pictures, drawn
 // with or without a transparent colour, and drawn into through its own canvas.

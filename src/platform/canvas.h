@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing surface with the pen, brush and font it keeps between calls.
 // Subclasses say where the pixels go: a picture's own image, or an item on

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A windowless item on the workbench: position, size, stacking order, hint,
 // cursor, a canvas and the mouse and drag-and-drop events. The workbench

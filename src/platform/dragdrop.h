@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drag and drop between items of the program. A drag begun on an item goes
 // active once the pointer has moved the threshold; then the item under the

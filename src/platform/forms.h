@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window as the program describes it, for a backend to build: a caption,
 // a client size, a tool strip at its left edge with flat speed buttons and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Integer points and rectangles and the point-in-rectangle rule, free of any
 // toolkit so that the rules of the experiment can use them.

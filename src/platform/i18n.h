@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's texts in the user's language. The program is written in
 // Greek (its few failure messages in English, as the Greek program shows

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A block of pixels, 0xAARRGGBB each. Pictures are opaque; an item's surface
 // is clear (alpha 0) wherever its painting left it see-through. Every pixel

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole bench by keyboard, the same for every backend, for pupils who
 // cannot use a mouse or a touch screen. The keys are made into what the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workbench: a white scrolling area that owns the items and shows those
 // it parents, in their stacking order. It hands the user's mouse input to the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one sound channel: a wave file played asynchronously, in a
 // loop if asked, until the next sound or a stop. A file that is missing or

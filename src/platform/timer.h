@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timers that call their handler at a fixed interval on the user-interface
 // thread. A timer may be destroyed inside its own handler. Tests can run all

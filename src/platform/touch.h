@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A finger or a pen's tip on the workbench, turned into the mouse's buttons,
 // so that everything a pupil does with the mouse can be done on a touch

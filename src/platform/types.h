@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small value types and constants of the platform layer: mouse buttons,
 // drag states, colours, cursors and the message record.

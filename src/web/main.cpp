@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in a web page: the page's script (shell/) calls these once it
 // has decoded the pictures and loaded the fonts, and then for every input,
 // timer wake-up and animation frame.

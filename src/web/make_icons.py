@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The installed app's icons, made from the program's own icon (48 x 48
 pixel art, resources/icons/APP.png) enlarged by whole steps so that its
 pixels stay sharp:

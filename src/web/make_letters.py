@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the letters the page draws TextOut with, from the fonts the desktop
 uses, by the rasteriser the desktop uses: FreeType, hinted, one bit a pixel
 (what Qt draws text without antialiasing with). The page composes a line from

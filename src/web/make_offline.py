@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the page's offline copy: sw.js with the list of every file of the
 folder and a version that is the digest of all of them, so that any change
 to any file is a new version.

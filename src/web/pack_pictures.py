@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Packs the program's pictures into one file for the page, which loads it
 with one request instead of one for each: a text header, "KALORIX-PICTURES 1",
 then a line "NAME SIZE" for each picture and an empty line, then the PNG files

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services of the platform layer in a web browser: the page's monotonic
 // clock and one setTimeout for the timers, the pictures the page decoded

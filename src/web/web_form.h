@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window in a web page. The page's elements show the tool strip,
 // the menu, the hints and the scroll bars; the workbench is a canvas the size

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mouse's gestures on a workbench without a window, at points of its
 // items, as the core's tests give them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window without a window, for the core's tests: a stand-in
 // backend (plain pictures of the right sizes, time that moves only when the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader reads of the real program, through AT-SPI.
 
     atspi_bench.py LANGUAGE SYNC-FOLDER

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The bars the experiment must leave on the paper, worked out here on its own
 for the end-to-end test: a reference of the heat model, and the number of
 heated ticks that the times measured around the clicks allow.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader reads of the real program: its accessibility tree
 # through AT-SPI (pyatspi), on a private D-Bus session with its own
 # accessibility bus, the program in Xvfb with Qt's accessibility on, driven

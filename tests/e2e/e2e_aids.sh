@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The experiment aids: a stopwatch taken through ready, running, stopped
 # and ready again; a ruler laid over a copper rod, which shows through the
 # ruler's white.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The experiment itself: a paper moved to a free place, a glass rod stood
 # in slot 1 and a copper rod in slot 2, a burner put under each and lit
 # with a stopwatch started at once, each rod lifted off after a measured

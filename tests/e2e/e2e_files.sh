@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A bench saved and opened in the real program: Ctrl+S through the real
 # file dialog, the broom, Ctrl+O through the real dialog again, then the
 # file named on a new start's command line, showing the same pixels each

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program in English when the desktop's locale is English: its window's
 # name, a label's word and the hint of the broom, in the real program.
 # Usage: e2e_languages.sh PATH-TO-KALORIX

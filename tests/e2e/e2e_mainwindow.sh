@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window as a user meets it: the empty workbench with its bin,
 # the apparatus menu, creating items, the broom, moving the bin and the
 # bin's hint; on a scrolled bench, a new item where the user looks and the

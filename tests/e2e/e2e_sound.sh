@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The burner's sound, heard: the program plays into a PulseAudio server of
 # this script's own whose only output is a null sink, and what the sink plays
 # is recorded from its monitor and measured with sox. Lighting a burner must

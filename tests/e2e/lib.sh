@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Shared helpers for the end-to-end scripts: a private Xvfb, the real
 # program in it, pointer and keyboard through xdotool, screenshots and

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads pixels of screenshots for the end-to-end scripts.
 
 Screenshots are taken as binary PPM (`import -window root ppm:FILE`) and

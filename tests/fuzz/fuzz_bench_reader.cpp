@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's reader against any text at all: it must refuse or accept
 // without a crash, a leak, undefined behaviour or unbounded memory. What it
 // accepts is built into a bench that runs a while; saved, that bench must

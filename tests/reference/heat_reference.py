@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An exact reference for the heat model's cooling figures in the tests.
 
 Written apart from the C++ code: values are exact binary fractions

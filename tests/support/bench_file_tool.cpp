@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bench file through the desktop program, without its window: the
 // desktop's own backend (its pictures and letters) on Qt's offscreen
 // platform reads the file into a fresh bench with LoadBench and writes

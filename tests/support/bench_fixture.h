@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window on Qt's offscreen platform with time, message boxes and sound
 // under the test's control, and mouse gestures sent through the window as a

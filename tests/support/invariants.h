@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What must hold of a workbench between any two events, whatever the user
 // did: links agree on both sides, standing rods sit in their slots, timers

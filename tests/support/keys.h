@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard's gestures through the real window: a key, the window made
 // active with the keyboard on the bench, a command chosen from the

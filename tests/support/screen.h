@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window ought to show, drawn here in the tests' own words from the
 // pictures' files and the drawing rules, to hold against what it does show.

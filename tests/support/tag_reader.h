@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the word on a material label (43 x 25) from its pixels, against the
 // tags' pixel font as the tests know it: the Greek letters of the pictures

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page's accessibility: axe-core's WCAG 2.1 A and AA rules on the start
 // page, with the menu and its submenu open and with items on the bench, in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The experiment aids in the browser: a stopwatch through ready, running,
 // stopped and ready again; a ruler laid over a copper rod, which shows

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The three browsers the page is tested in, driven alike: Debian's Chromium
 // over the DevTools protocol and Debian's Firefox over WebDriver BiDi, both

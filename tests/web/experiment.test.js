@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The experiment in the browser: a paper moved to a free place, a glass rod
 // in slot 1 and a copper rod in slot 2, a burner under each, both lit; each

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The bench kept and carried: the tab's memory across a reload, in the
 // middle of a heating run, with the time away made up; a file downloaded and

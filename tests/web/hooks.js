@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The tests' hooks into the page, loaded after shell.js only by the tests'
 // server: what lies on the bench, what is wrong with it, and every message

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page by keyboard alone: Tab through the page's controls in order, the
 // strip's buttons and the menu by keys, and the whole experiment on the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page in each of its languages: the one the address asks for
 // (?lang=en), else the browser's preferred one; the menu's captions, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Shared by the browser tests: the built page served from loopback, Debian's
 // Chromium or Firefox started headless (driver.js), real pointer input in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The main window in the browser as a user meets it: the empty workbench
 // with its bin, the tool strip, the apparatus menu, creating items, the

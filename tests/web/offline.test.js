@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page as an app: served with the strict Content-Security-Policy the
 // README gives, it is installable (Chromium finds no installability error in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A long random session in the browser with real pointer and keyboard
 // input, checked after every single event with the program's own check of

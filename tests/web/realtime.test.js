@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The heating keeps pace with the stopwatch while the page is not seen: a
 // glass rod heated with a silent burner (no burn.wav: a page that sounds is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page on screens from a phone to a whiteboard and at every device pixel
 // ratio a school meets: the window fills the viewport, each pixel of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The burner's sound in the browser, heard where a user hears it: the
 // browser's own sound server (a null sink), recorded from its monitor, and

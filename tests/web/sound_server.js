@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A PulseAudio server of the test's own, its one output a null sink: the
 // browser plays to "speakers" as on a user's machine (Firefox's Web Audio

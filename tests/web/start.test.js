@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page as a school's server may serve it: a font that cannot be had, the
 // program's files missing or answered with an error page, WebAssembly

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Fingers on the page through the browser's own touch input, in the
 // window's client coordinates: Chromium's over its DevTools protocol

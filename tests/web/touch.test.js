@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The experiment by finger alone, through the browser's touch input: a tap
 // clicks, a finger moved at once moves an item, a finger held still half a

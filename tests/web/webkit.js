@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Debian's WebKitGTK driven over plain W3C WebDriver (HTTP, with node's own
 // fetch): WebKitWebDriver starts WebKitGTK's MiniBrowser on an Xvfb display

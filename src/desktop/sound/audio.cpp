@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front of the sound channel: turns calls into requests for the audio
 // thread, which loads the engine module (the sound server's client library and
 // the wave reader, with their dozen libraries) at the first sound. Loading them

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio thread's engine, a module of its own loaded at the first sound:
 // PulseAudio's asynchronous client (which also speaks to PipeWire through its
 // PulseAudio layer) on a main loop owned by this thread, fed from libsndfile.

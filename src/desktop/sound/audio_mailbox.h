@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the caller's thread leaves requests for the audio thread: only the
 // latest counts (a new sound replaces the old one, a stop cancels a sound not

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What assistive technology is told: the bench's element named as the
 // workbench, with the keys it takes and the focused item's description as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The bench as a file and as a link: three commands at the strip's foot
 // ("Αποθήκευση πάγκου…" downloads the bench, "Άνοιγμα πάγκου…" opens one

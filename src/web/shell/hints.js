@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Hints, the tooltips of the strip's buttons and the bench's items.
 // Gives hideHint() and hintRest(x, y, source) to the parts that show them

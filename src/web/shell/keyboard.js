@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The keys on the bench: its element takes the focus (by Tab in the page's
 // order, or a press on it) and hands the program the keys it has rules for

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The keys and the page's own events: to the message box when one is shown,
 // to the menus while open, to the bench while it has the focus, else

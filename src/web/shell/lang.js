@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page's language: the one asked for in the address (?lang=en), which
 // lasts as long as the visit keeps that address, else the first of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The window: the tool strip built from the program's description, and its
 // size on the screen, the zoom and its control. Gives Kalorix.buildForm to

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Fonts and letters: the fonts loaded before the program starts, the
 // letters the program draws with, made at build time or by the browser.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The menus: built from the program's description, opened where the
 // program asks, led by the pointer and by the keys while open. Gives

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The program's message boxes, one after another in the page's <dialog>.
 // Gives nextMessage() (the next once one is closed); Kalorix.showMessage to

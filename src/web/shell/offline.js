@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // After the first visit the page starts without the network, from the copy
 // its service worker keeps (sw.js). It is registered once the page has

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page's side of the program: it decodes the pictures and loads the
 // fonts, starts the program (kalorix.js / kalorix.wasm), builds the tool

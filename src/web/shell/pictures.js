@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The item pictures, decoded before the program starts.
 // Gives loadPictures() to the start; Kalorix.picture to the program.

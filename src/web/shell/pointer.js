@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The pointer on the bench: a mouse's buttons and moves, fingers and a pen,
 // a finger scrolling the bench, and the cursors. Gives wireBench() to the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The tab's memory of its bench: kept in sessionStorage, which is the tab's
 // own (it outlives a reload and a tab the browser restores after a crash; a

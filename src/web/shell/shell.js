@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The start: the program (kalorix.js / kalorix.wasm) with the pictures and
 // the letters it needs, the bench, keys and sound wired to it; or, should it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Sound: one channel through Web Audio. Gives prepareAudio() to the start;
 // Kalorix.playSound, stopSound to the program.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The bench's drawing surface: the canvas under the scrolling element, the
 // program's frames drawn on it. Gives Kalorix.requestFrame, setContentSize,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Keeps the page for when there is no network: every file of one version of
 // the program, kept together under that version's name and served from

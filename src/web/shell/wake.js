@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The kalorix authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The program's clock: its one timer wake-up, made up for when the page was
 // hidden. Gives Kalorix.wakeAt to the program.
