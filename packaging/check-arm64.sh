@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the arm64 package on this amd64 machine: its dependencies resolve
 # for arm64, and the program it holds, run by qemu-user in Xvfb, shows its
 # window, takes a glass rod into a paper's slot and a burner under it,

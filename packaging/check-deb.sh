@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the package on this machine, checks that the bench's file type is
 # known, starts the program as its desktop
 # entry says (in the entry's Path, with its Exec) under Xvfb with a PulseAudio

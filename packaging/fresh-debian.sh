@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the route of a new user on a fresh, minimal Debian 12 (bookworm) or
 # Debian 13 (trixie): a debootstrap root made from this machine's own Debian
 # mirror, a clean clone of the repository's current commit in it, and there,

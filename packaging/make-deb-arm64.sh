@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the whole program for arm64 on a Debian 12 amd64 machine and
 # packages it as an arm64 .deb in build-deb-arm64/ (or the folder given).
 # Installs what it needs first: Debian's cross compiler, the Qt host tools

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the program in build-deb/ (or the folder
 # given), checks its desktop entry and shows what it holds and needs.
 # Installs what it needs first: the build's packages, `file` for CPack's
