@@ -10,6 +10,8 @@
 #   packaging/make-deb-arm64.sh [build dir]
 #
 # packaging/check-arm64.sh then starts the package's program under qemu.
+# KALORIX_JOBS limits the build's parallel jobs (default: the processors);
+# KALORIX_CMAKE_ARGS holds further cmake options (packaging/release.sh's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-deb-arm64}
@@ -43,8 +45,8 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKALORIX_TESTS=OFF \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=arm64 >/dev/null
-cmake --build "$build" -j"$(nproc)"
+    -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=arm64 ${KALORIX_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j"${KALORIX_JOBS:-$(nproc)}"
 rm -f "$build"/kalorix_*.deb
 # dpkg-shlibdeps reads the arm64 libraries' dependency information.
 (cd "$build" && DEB_HOST_ARCH=arm64 DEB_HOST_MULTIARCH=aarch64-linux-gnu cpack >/dev/null)

@@ -8,14 +8,16 @@
 #
 #   packaging/make-deb.sh [build dir]
 #   apt-get install ./build-deb/kalorix_*.deb
+# KALORIX_JOBS limits the build's parallel jobs (default: the processors);
+# KALORIX_CMAKE_ARGS holds further cmake options (packaging/release.sh's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-deb}
 
 "$root/scripts/setup.sh" file desktop-file-utils dpkg-dev
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKALORIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKALORIX_TESTS=OFF ${KALORIX_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j"${KALORIX_JOBS:-$(nproc)}"
 rm -f "$build"/kalorix_*.deb
 (cd "$build" && cpack >/dev/null)
 deb=$(ls "$build"/kalorix_*.deb)
