@@ -41,8 +41,12 @@ if ((${#missing[@]})); then
     apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The library folder as Debian has it on arm64 (GNUInstallDirs gives the
+# plain lib/ when cross-compiling): /usr/lib/aarch64-linux-gnu/kalorix, as
+# amd64's, rather than /usr/lib/kalorix, for which CPack would also make the
+# package call ldconfig for the program's private sound module.
 cmake -S "$root" -B "$build" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKALORIX_TESTS=OFF \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=arm64 ${KALORIX_CMAKE_ARGS:-} >/dev/null

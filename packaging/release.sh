@@ -31,7 +31,7 @@ case ${1:-} in
 *) echo "usage: $0 [--check]" >&2; exit 2 ;;
 esac
 
-"$root/scripts/setup.sh" web zip strip-nondeterminism diffoscope-minimal git
+"$root/scripts/setup.sh" web release
 cd "$root"
 commit=$(git rev-parse HEAD)
 version=$(sed -n 's/^project(kalorix VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -44,10 +44,15 @@ export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 export TZ=UTC LC_ALL=C.UTF-8
 umask 022
-cmake_options=()
-for v in KALORIX_SCREENSHOT_URL KALORIX_SOURCE_URL KALORIX_PUBLIC_URL; do
-    [ -n "${!v:-}" ] && cmake_options+=("-D$v=${!v}")
-done
+# The addresses each build takes, where they are given.
+options() {
+    local v
+    for v in "$@"; do
+        if [ -n "${!v:-}" ]; then echo "-D$v=${!v}"; fi
+    done
+}
+mapfile -t web_options < <(options KALORIX_SOURCE_URL KALORIX_PUBLIC_URL)
+deb_options=$(options KALORIX_SOURCE_URL KALORIX_SCREENSHOT_URL | tr '\n' ' ')
 export KALORIX_JOBS=${KALORIX_JOBS:-$(nproc)}
 
 # One release of the commit: its source unpacked into WORK, built there, and
@@ -57,12 +62,12 @@ release() {
     rm -rf "$work" "$out"
     mkdir -p "$work" "$out"
     local name=kalorix-$version src=$work/kalorix-$version
-    git archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
+    git -c tar.umask=0022 archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
     tar -xzf "$out/$name.tar.gz" -C "$work"
 
     echo "== the page ($(date +%T))"
     (export NODE_PATH=/usr/share/nodejs &&
-        emcmake cmake -S "$src" -B "$work/build-web" -DKALORIX_WEB=ON -DCMAKE_BUILD_TYPE=Release "${cmake_options[@]}" >/dev/null &&
+        emcmake cmake -S "$src" -B "$work/build-web" -DKALORIX_WEB=ON -DCMAKE_BUILD_TYPE=Release "${web_options[@]}" >/dev/null &&
         cmake --build "$work/build-web" -j"$KALORIX_JOBS" >"$work/web.log") || { tail -n 40 "$work/web.log" >&2; return 1; }
     [ -f "$work/build-web/kalorix.html" ] || { echo "the page's build made no kalorix.html" >&2; return 1; }
     cp "$work/build-web/kalorix.html" "$out/$name.html"
@@ -76,11 +81,11 @@ release() {
     strip-nondeterminism -t zip -T "$SOURCE_DATE_EPOCH" "$out/$name-web.zip" >/dev/null
 
     echo "== the amd64 package ($(date +%T))"
-    (cd "$src" && KALORIX_CMAKE_ARGS="${cmake_options[*]}" bash packaging/make-deb.sh "$work/build-deb") >"$work/deb.log" 2>&1 ||
+    (cd "$src" && KALORIX_CMAKE_ARGS="$deb_options" bash packaging/make-deb.sh "$work/build-deb") >"$work/deb.log" 2>&1 ||
         { tail -n 40 "$work/deb.log" >&2; return 1; }
     cp "$work"/build-deb/kalorix_*_amd64.deb "$out/"
     echo "== the arm64 package ($(date +%T))"
-    (cd "$src" && KALORIX_CMAKE_ARGS="${cmake_options[*]}" bash packaging/make-deb-arm64.sh "$work/build-deb-arm64") >"$work/deb-arm64.log" 2>&1 ||
+    (cd "$src" && KALORIX_CMAKE_ARGS="$deb_options" bash packaging/make-deb-arm64.sh "$work/build-deb-arm64") >"$work/deb-arm64.log" 2>&1 ||
         { tail -n 40 "$work/deb-arm64.log" >&2; return 1; }
     cp "$work"/build-deb-arm64/kalorix_*_arm64.deb "$out/"
 

@@ -10,6 +10,10 @@
 #                       tool, FreeType for the letters): no Qt, no test tools
 #   setup.sh web-test   the browser tests (Debian's Chromium, Firefox and WebKitGTK
 #                       with its WebDriver, Xvfb for WebKit's window, node and npm)
+#   setup.sh release    the release's and the packages' checks (packaging/
+#                       release.sh, the test command's licence and package
+#                       stage): REUSE's, Debian's and AppStream's checkers,
+#                       zip, strip-nondeterminism and diffoscope
 #   setup.sh NAME...    and these Debian packages (with the desktop program's
 #                       when no group above is named)
 set -euo pipefail
@@ -64,6 +68,11 @@ for what in "$@"; do
   # test's own, whose null sink the sound test records (parec).
   web-test) packages+=(chromium firefox-esr webkit2gtk-driver xvfb xdotool gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     pulseaudio pulseaudio-utils) group=true ;;
+  # reuse lint, lintian on the .debs, appstreamcli on their metadata; the
+  # page's folder zipped with fixed times, a difference between two builds
+  # shown by diffoscope (its minimal package: the full one recommends
+  # hundreds of megabytes of comparison tools).
+  release) packages+=(git reuse lintian appstream desktop-file-utils dpkg-dev file zip strip-nondeterminism diffoscope-minimal) group=true ;;
   *) packages+=("$what") ;; # a package a caller needs besides
   esac
 done

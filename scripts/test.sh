@@ -39,6 +39,32 @@ mkdir -p "$root/build-fuzz/corpus"
     -dict="$root/tests/fuzz/bench.dict" -artifact_prefix="$root/build-fuzz/" \
     corpus "$root/tests/fuzz/corpus/bench_document")
 
+step "the licence and the packages: reuse lint, lintian, AppStream, desktop entry"
+# Every file with its licence; both .debs as Debian's checker sees them, with
+# no error and no warning; what software centres read, and the desktop entry,
+# as shipped. The amd64 package names a screenshot's address, the arm64 one
+# none, so that both forms of the metadata are checked.
+began=$SECONDS
+"$root/scripts/setup.sh" release
+reuse --root "$root" lint >"$root/build/reuse.log" || { cat "$root/build/reuse.log"; exit 1; }
+tail -n 1 "$root/build/reuse.log"
+KALORIX_CMAKE_ARGS=-DKALORIX_SCREENSHOT_URL=https://example.org/kalorix/screenshot.png \
+  bash "$root/packaging/make-deb.sh" "$root/build-deb" >"$root/build/deb.log" 2>&1 || { tail -n 40 "$root/build/deb.log"; exit 1; }
+bash "$root/packaging/make-deb-arm64.sh" "$root/build-deb-arm64" >"$root/build/deb-arm64.log" 2>&1 || \
+  { tail -n 40 "$root/build/deb-arm64.log"; exit 1; }
+for deb in "$root"/build-deb/kalorix_*_amd64.deb "$root"/build-deb-arm64/kalorix_*_arm64.deb; do
+  echo "-- $(basename "$deb")"
+  lintian --fail-on error,warning "$deb" >"$root/build/lintian.log" 2>&1 || \
+    { cat "$root/build/lintian.log"; echo "lintian finds fault with $deb"; exit 1; }
+  grep -v '^running with root privileges' "$root/build/lintian.log" || echo "lintian: nothing to say"
+  unpacked=$(mktemp -d)
+  dpkg-deb -x "$deb" "$unpacked"
+  appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+  desktop-file-validate "$unpacked/usr/share/applications/kalorix.desktop"
+  rm -rf "$unpacked"
+done
+echo "-- took $(( (SECONDS - began) / 60 )) min $(( (SECONDS - began) % 60 )) s"
+
 step "toolkit-free core for arm64, under qemu-user"
 cmake -S "$root" -B "$root/build-arm64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" \
   -DKALORIX_CORE_ONLY=ON >/dev/null
