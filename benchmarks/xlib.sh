@@ -8,6 +8,9 @@
 # servers starting at once may pick the same display, so the loser tries again.
 start_x() {
     local size=${1:-1600x1200} fdfile attempt
+    # The program's settings of this run's own (the zoom at 1x), never the user's.
+    XDG_CONFIG_HOME=$(mktemp -d /tmp/kalorix-config.XXXX)
+    export XDG_CONFIG_HOME
     fdfile=$(mktemp)
     for attempt in 1 2 3 4 5; do
         : >"$fdfile"
@@ -36,6 +39,7 @@ start_x() {
 stop_x() {
     stop_pid "${XVFB_PID:-}"
     XVFB_PID=
+    case ${XDG_CONFIG_HOME:-} in /tmp/kalorix-config.*) rm -rf "$XDG_CONFIG_HOME" ;; esac
 }
 
 # Ends a process of ours, firmly if it does not go within two seconds.

@@ -473,7 +473,8 @@ private slots:
         });
         f.Click(Qt::RightButton, at);
         BenchFixture::Settle();
-        QCOMPARE(shown, entries);
+        // The window's own commands follow (test_window.cpp).
+        QCOMPARE(shown.mid(0, entries.size()), entries);
         QCOMPARE(Asked.size(), 1);
         QCOMPARE(Asked[0].Asked, Mode::Open);
         // Neither button ran.

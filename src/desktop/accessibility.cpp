@@ -228,7 +228,7 @@ public:
     {
         if (!Box())
             return nullptr;
-        const QPoint p = View()->viewport()->mapFromGlobal(QPoint(x, y)) + View()->ScrollOffset();
+        const QPoint p = View()->ToContent(View()->viewport()->mapFromGlobal(QPointF(x, y)));
         TGraphicControl *c = Box()->ControlAt(p.x(), p.y());
         return c ? const_cast<WorkbenchAccessible *>(this)->For(c) : nullptr;
     }
@@ -285,7 +285,7 @@ QRect ItemAccessible::rect() const
         return {};
     const WorkbenchView *view = FBench->View();
     const QPoint at = view->viewport()->mapToGlobal(view->FromContent(FItem->Left(), FItem->Top()));
-    return QRect(at, QSize(FItem->Width(), FItem->Height()));
+    return QRect(at, view->FromContent(QSize(FItem->Width(), FItem->Height())));
 }
 
 QAccessible::State ItemAccessible::state() const

@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@ namespace kalorix::qt {
 class WorkbenchView;
 class BenchSpeaker;
 class BenchFiles;
+class DesktopSettings;
 
 // A flat button of the tool strip: its glyph drawn at its own size, never
 // scaled, with a raised edge under the pointer and a sunken one when pressed.
@@ -31,6 +33,9 @@ public:
     SpeedButton(QWidget *parent, const TSpeedButton &button);
     // The click being run came from a key (Enter or Space).
     bool ByKey() const { return FByKey; }
+    // Each of the program's pixels as a square of `zoom` pixels.
+    void SetZoom(int zoom);
+    int Zoom() const { return FZoom; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -39,6 +44,9 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    TRect FBounds;
+    int FGlyphSize;
+    int FZoom = 1;
     bool FByKey = false;
     bool FShowFocus = false;
 };
@@ -46,6 +54,7 @@ private:
 class ToolStrip final : public QFrame {
 public:
     ToolStrip(QWidget *parent, const TToolStrip &strip);
+    void SetZoom(int zoom);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -54,11 +63,14 @@ protected:
 
 private:
     std::vector<int> FLines;
+    int FZoom = 1;
 };
 
 class FormWindow final : public QWidget, public TFormView {
 public:
-    explicit FormWindow(TKalorixForm &form);
+    // With settings, the window starts at their zoom and keeps its zoom
+    // and language there; without, it keeps nothing.
+    explicit FormWindow(TKalorixForm &form, DesktopSettings *settings = nullptr);
     ~FormWindow() override;
 
     TKalorixForm &Form() { return FForm; }
@@ -78,6 +90,23 @@ public:
     // buttons (F10).
     void PopupFileMenu(QPoint global, bool byKeys);
     void PopupFileMenu();
+    QMenu *FileMenu() const { return FFileMenu; }
+
+    // The whole-number zoom: the window grows or shrinks with it, up to what
+    // its screen holds.
+    int Zoom() const { return FZoom; }
+    // The biggest zoom the window's screen allows.
+    int MostZoom() const;
+    // Kept to what the screen allows.
+    void SetZoom(int zoom);
+    // The language of the window and everything on the bench, switched in
+    // place; the experiment goes on untouched.
+    void SwitchLanguage(const std::string &code);
+    // The About box, shown modally.
+    void ShowAbout();
+    // The window's own commands: "ZoomIn", "ZoomOut", "FullScreen",
+    // "About", "Language-el", "Language-en", ...
+    QAction *WindowCommand(const std::string &name) const;
 
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
@@ -87,9 +116,17 @@ protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void Build(QMenu *into, const TMenuItem &item);
+    // The block of the window's own commands in the strip's menu.
+    void AddWindowCommands(QMenu *into);
+    void Retranslate();
+    void ToggleFullScreen();
+    void ApplyZoom(int zoom);
+    // Menus and hints drawn at the zoom.
+    void ZoomMenus();
     // A command chosen in a menu opened by the keys: the bench takes the
     // keyboard, its new item focused and shown so.
     void CommandDone();
@@ -106,6 +143,13 @@ private:
     bool FShown = false;
     bool FMenuByKeys = false;
     std::unique_ptr<BenchSpeaker> FSpeaker; // what a screen reader hears of the bench
+    DesktopSettings *FSettings;
+    int FZoom = 1;
+    std::map<std::string, QAction *> FWindowCommands;
+    QSize FLogical; // the window's size in the program's pixels, as the user left it
+    bool FMenusZoomed = false;
+    bool FResizing = false; // the zoom, not the user, resizes the window
+    QStyle *FMenuStyle = nullptr; // menus' icons at the zoom
 };
 
 // Pixel art scaled by whole steps without smoothing, so that it stays crisp

@@ -7,6 +7,7 @@
 #include "desktop/bench_files.h"
 #include "desktop/form_window.h"
 #include "desktop/qt_backend.h"
+#include "desktop/settings.h"
 #include "platform/i18n.h"
 
 #include <QApplication>
@@ -90,16 +91,20 @@ int main(int argc, char *argv[])
     // Pictures are pixel art: scale them by whole steps so they stay crisp.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalorix"));
+    // The language last chosen on this computer; the first time, the
+    // desktop's locale's, where the program has it.
+    kalorix::qt::DesktopSettings settings;
+    kalorix::SetLanguage(kalorix::qt::StartLanguage(settings, kalorix::EnvironmentLanguages()));
     const Start start = ReadCommandLine(QCoreApplication::arguments());
     if (start.What != Start::Run)
         return Answer(start);
     QApplication::setApplicationDisplayName(QString::fromUtf8(kalorix::Tr(kalorix::TKalorixForm::Title)));
-    QApplication::setApplicationName(QStringLiteral("kalorix"));
 
     kalorix::qt::QtBackend backend;
     kalorix::SetBackend(&backend);
     kalorix::TKalorixForm form;
-    kalorix::qt::FormWindow window(form);
+    kalorix::qt::FormWindow window(form, &settings);
     const QRect screen = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
     window.move(screen.center() - QPoint(frame.width() / 2, frame.height() / 2));

@@ -20,6 +20,7 @@
 #include <QTabletEvent>
 #include <QToolTip>
 #include <QTouchEvent>
+#include <cmath>
 
 namespace kalorix::qt {
 
@@ -146,7 +147,27 @@ QPoint WorkbenchView::ScrollOffset() const
 
 QPoint WorkbenchView::FromContent(int x, int y) const
 {
-    return QPoint(x, y) - ScrollOffset();
+    return (QPoint(x, y) - ScrollOffset()) * FZoom;
+}
+
+QPoint WorkbenchView::ToContent(QPointF viewport) const
+{
+    // The pixel the point lies in, not the nearest corner: rounding would
+    // put the right or lower part of each zoomed pixel on its neighbour.
+    if (FZoom == 1)
+        return viewport.toPoint() + ScrollOffset();
+    return QPoint(int(std::floor(viewport.x() / FZoom)), int(std::floor(viewport.y() / FZoom))) + ScrollOffset();
+}
+
+void WorkbenchView::SetZoom(int zoom)
+{
+    if (zoom < 1 || zoom == FZoom)
+        return;
+    // The scroll bars count the content's pixels: the same content stays
+    // at the viewport's top-left corner.
+    FZoom = zoom;
+    SyncViewport();
+    viewport()->update();
 }
 
 void WorkbenchView::SyncViewport()
@@ -154,7 +175,7 @@ void WorkbenchView::SyncViewport()
     if (!FBox)
         return;
     const QPoint s = ScrollOffset();
-    FBox->SetViewport(s.x(), s.y(), viewport()->width(), viewport()->height());
+    FBox->SetViewport(s.x(), s.y(), viewport()->width() / FZoom, viewport()->height() / FZoom);
     UpdateScrollBars();
 }
 
@@ -166,9 +187,9 @@ void WorkbenchView::UpdateScrollBars()
     // Items that all fit in the view without scroll bars need none; else a
     // bar takes room from the viewport, which may call for the other one:
     // settle in a few passes.
-    const QSize whole = maximumViewportSize();
+    const QSize whole = maximumViewportSize() / FZoom;
     for (int pass = 0; pass < 3; ++pass) {
-        const QSize vp = viewport()->size();
+        const QSize vp = viewport()->size() / FZoom;
         const bool fits = FBox->ItemsRight() <= whole.width() && FBox->ItemsBottom() <= whole.height();
         horizontalScrollBar()->setPageStep(vp.width());
         verticalScrollBar()->setPageStep(vp.height());
@@ -179,8 +200,8 @@ void WorkbenchView::UpdateScrollBars()
         // bin goes into the corner the user will see).
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         const QPoint s = ScrollOffset();
-        FBox->SetViewport(s.x(), s.y(), viewport()->width(), viewport()->height());
-        if (viewport()->size() == vp)
+        FBox->SetViewport(s.x(), s.y(), viewport()->width() / FZoom, viewport()->height() / FZoom);
+        if (viewport()->size() / FZoom == vp)
             break;
     }
     FUpdatingBars = false;
@@ -188,8 +209,7 @@ void WorkbenchView::UpdateScrollBars()
 
 void WorkbenchView::Invalidate(const TRect &r)
 {
-    const QPoint s = ScrollOffset();
-    viewport()->update(QRect(r.Left - s.x(), r.Top - s.y(), r.Width(), r.Height()));
+    viewport()->update(QRect(FromContent(r.Left, r.Top), FromContent(QSize(r.Width(), r.Height()))));
 }
 
 void WorkbenchView::ContentSizeChanged()
@@ -218,13 +238,21 @@ void WorkbenchView::paintEvent(QPaintEvent *e)
     // format, which Qt does on its fast path, without its thread pool.
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint s = ScrollOffset();
+    const int z = FZoom;
     for (const QRect &r : e->region()) {
         // A clip of one rectangle keeps the copy on the fast path.
         p.setClipRect(r);
-        FBox->Render(Bounds(r.x() + s.x(), r.y() + s.y(), r.width(), r.height()), FFrame);
+        // The content's pixels the rectangle touches, each drawn as a
+        // square of z by z, with no smoothing.
+        const int left = r.x() / z, top = r.y() / z;
+        const int right = (r.right() + z) / z, bottom = (r.bottom() + z) / z;
+        FBox->Render(Bounds(left + s.x(), top + s.y(), right - left, bottom - top), FFrame);
         const QImage shown(reinterpret_cast<const uchar *>(FFrame.Bits()), FFrame.Width(), FFrame.Height(),
                            FFrame.Width() * 4, QImage::Format_ARGB32_Premultiplied);
-        p.drawImage(r.topLeft(), shown);
+        if (z == 1)
+            p.drawImage(r.topLeft(), shown);
+        else
+            p.drawImage(QRect(left * z, top * z, FFrame.Width() * z, FFrame.Height() * z), shown);
     }
 }
 
@@ -258,7 +286,7 @@ bool WorkbenchView::viewportEvent(QEvent *e)
 {
     if (FBox && e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
-        const QPoint c = help->pos() + ScrollOffset();
+        const QPoint c = ToContent(help->pos());
         const std::string hint = FBox->HintAt(c.x(), c.y());
         if (hint.empty()) {
             QToolTip::hideText();
@@ -267,7 +295,7 @@ bool WorkbenchView::viewportEvent(QEvent *e)
             const TGraphicControl *item = FBox->ControlAt(c.x(), c.y());
             const TRect b = item->BoundsRect();
             QToolTip::showText(help->globalPos(), QString::fromStdString(hint), viewport(),
-                               QRect(FromContent(b.Left, b.Top), QSize(b.Width(), b.Height())));
+                               QRect(FromContent(b.Left, b.Top), FromContent(QSize(b.Width(), b.Height()))));
         }
         return true;
     }
@@ -307,9 +335,8 @@ bool WorkbenchView::TouchEvent(QTouchEvent *e)
         FBox->TouchCancel(-1);
     if (e->type() == QEvent::TouchCancel)
         return true;
-    const QPoint s = ScrollOffset();
     for (const QEventPoint &p : e->points()) {
-        const QPoint c = p.position().toPoint() + s;
+        const QPoint c = ToContent(p.position());
         switch (p.state()) {
         case QEventPoint::State::Pressed:
             FBox->TouchDown(p.id(), c.x(), c.y());
@@ -333,7 +360,7 @@ bool WorkbenchView::TabletEvent(QTabletEvent *e)
     // pen hovers, Qt's mouse events from it are the pen, as before.
     if (!FBox)
         return false;
-    const QPoint c = e->position().toPoint() + ScrollOffset();
+    const QPoint c = ToContent(e->position());
     Timers::TInputScope at(InputTimeMs(e->timestamp()));
     switch (e->type()) {
     case QEvent::TabletPress:
@@ -370,7 +397,7 @@ void WorkbenchView::mousePressEvent(QMouseEvent *e)
     TMouseButton b;
     if (!FBox || !ToButton(e->button(), b) || FromTouchScreen(e))
         return;
-    const QPoint c = e->position().toPoint() + ScrollOffset();
+    const QPoint c = ToContent(e->position());
     Timers::TInputScope at(InputTimeMs(e->timestamp()));
     FBox->MouseDown(b, ToShift(e), c.x(), c.y());
 }
@@ -386,7 +413,7 @@ void WorkbenchView::mouseMoveEvent(QMouseEvent *e)
     e->accept();
     if (!FBox || FromTouchScreen(e))
         return;
-    const QPoint c = e->position().toPoint() + ScrollOffset();
+    const QPoint c = ToContent(e->position());
     Timers::TInputScope at(InputTimeMs(e->timestamp()));
     FBox->MouseMove(ToShift(e), c.x(), c.y());
 }
@@ -397,7 +424,7 @@ void WorkbenchView::mouseReleaseEvent(QMouseEvent *e)
     TMouseButton b;
     if (!FBox || !ToButton(e->button(), b) || FromTouchScreen(e))
         return;
-    const QPoint c = e->position().toPoint() + ScrollOffset();
+    const QPoint c = ToContent(e->position());
     Timers::TInputScope at(InputTimeMs(e->timestamp()));
     FBox->MouseUp(b, ToShift(e), c.x(), c.y());
 }

@@ -31,7 +31,16 @@ public:
 
     // A point of the workbench's content, in the viewport's coordinates.
     QPoint FromContent(int x, int y) const;
+    // A size of the content on the screen.
+    QSize FromContent(QSize size) const { return size * FZoom; }
+    // The content's pixel under a point of the viewport.
+    QPoint ToContent(QPointF viewport) const;
+    // In the content's pixels.
     QPoint ScrollOffset() const;
+
+    // Each of the content's pixels shown as a square of this many pixels.
+    int Zoom() const { return FZoom; }
+    void SetZoom(int zoom);
 
     // The view took (true) or lost the keyboard, after the bench was told.
     std::function<void(bool)> OnKeyboardFocus;
@@ -70,6 +79,7 @@ private:
     TImage FFrame;
     bool FUpdatingBars = false;
     bool FPenDown = false; // the pen's tip is on the workbench as a finger
+    int FZoom = 1;
 };
 
 } // namespace kalorix::qt

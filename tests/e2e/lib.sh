@@ -108,7 +108,7 @@ e2e_start() {
     # Xvfb picks a free display itself and writes its number when ready.
     local dfd="$E2E_TMP/display"
     : >"$dfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp -noreset \
         3>"$dfd" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     local i
@@ -122,7 +122,7 @@ e2e_start() {
     export DISPLAY
     e2e_log "Xvfb on $DISPLAY"
 
-    mkdir -p "$E2E_TMP/runtime"
+    mkdir -p "$E2E_TMP/runtime" "$E2E_TMP/config"
     chmod 700 "$E2E_TMP/runtime"
     E2E_BIN=$bin
     : >"$E2E_APP_LOG"
@@ -138,6 +138,9 @@ e2e_launch() {
         cd "$(dirname "$bin")" || exit 1
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
         export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+        # Settings of the test's own, never the user's; kept from one
+        # launch to the next within a script.
+        export XDG_CONFIG_HOME="$E2E_TMP/config"
         # The Greek program whatever the tester's locale (E2E_LANG for another).
         unset LANGUAGE LC_ALL LC_MESSAGES
         export LANG=${E2E_LANG:-C.UTF-8}
@@ -156,7 +159,7 @@ e2e_launch() {
     local geom
     geom=$(xdotool getwindowgeometry --shell "$WID" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -sd x)
     e2e_log "window $WID at ($WX, $WY), $geom"
-    [ "$geom" = 576x343 ] || e2e_fail "window client area is $geom, expected 576x343"
+    [ "$geom" = "${E2E_SIZE:-576x343}" ] || e2e_fail "window client area is $geom, expected ${E2E_SIZE:-576x343}"
     e2e_settle
 }
 

@@ -54,7 +54,7 @@ QImage ToQImage(const TImage &img)
     return q;
 }
 
-BenchFixture::BenchFixture()
+BenchFixture::BenchFixture(qt::DesktopSettings *settings)
 {
     UseQtBackend();
     Timers::UseVirtualTime(true);
@@ -63,7 +63,7 @@ BenchFixture::BenchFixture()
     RecordMessagesForTesting([this](const std::string &m) { Messages.append(QString::fromStdString(m)); });
     Sound::RecordForTesting([this](const std::string &s) { Sounds.append(QString::fromStdString(s)); });
     FForm = std::make_unique<TKalorixForm>();
-    FWindow = std::make_unique<qt::FormWindow>(*FForm);
+    FWindow = std::make_unique<qt::FormWindow>(*FForm, settings);
     FWindow->move(0, 0);
     FWindow->show();
     QVERIFY2(QTest::qWaitForWindowExposed(FWindow.get()), "main window not shown");

@@ -33,6 +33,10 @@ inline bool qCompare(const std::string &t1, const char *t2, const char *actual, 
 }
 } // namespace QTest
 
+namespace kalorix::qt {
+class DesktopSettings;
+}
+
 namespace kalorix::test {
 
 // An item as the workbench knows it, for QCOMPARE.
@@ -49,7 +53,8 @@ void UseQtBackend();
 
 class BenchFixture {
 public:
-    BenchFixture();
+    // With settings, the window keeps its zoom and language there.
+    explicit BenchFixture(qt::DesktopSettings *settings = nullptr);
     ~BenchFixture();
 
     TKalorixForm &Form() { return *FForm; }
