@@ -3,6 +3,8 @@
 #include "accessibility.h"
 #include "app/kalorixform.h"
 #include "bench_files.h"
+#include "first_hint_label.h"
+#include "picture_command.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/scrollbox.h"
@@ -242,6 +244,9 @@ FormWindow::FormWindow(TKalorixForm &form) : FForm(form)
     FFileMenu = new QMenu(this);
     FFileMenu->addAction(FFiles->SaveAction());
     FFileMenu->addAction(FFiles->OpenAction());
+    FPicture = new PictureCommand(this, form);
+    FFileMenu->addAction(FPicture->Action());
+    FHint = new FirstHintLabel(FView, form);
     LayoutChildren();
     // The keyboard starts on the bench, not on the broom.
     FView->setFocus();
