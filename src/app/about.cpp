@@ -15,7 +15,7 @@ std::string Title() { return Tr("Σχετικά με τη «Θερμική αγ�
 
 std::string Text()
 {
-    std::string text = Say("Θερμική αγωγιμότητα, έκδοση %1", {Version()});
+    std::string text = Say(N_("Θερμική αγωγιμότητα, έκδοση %1"), {Version()});
     text += '\n';
     text += Tr("Copyright © οι δημιουργοί του kalorix");
     text += '\n';
@@ -25,9 +25,9 @@ std::string Text()
     // Without a published address the source travels with every release.
     std::string url = KALORIX_SOURCE_URL;
     if (url.empty())
-        text += Say("Πηγαίος κώδικας: kalorix-%1.tar.gz, μαζί με κάθε έκδοση.", {Version()});
+        text += Say(N_("Πηγαίος κώδικας: kalorix-%1.tar.gz, μαζί με κάθε έκδοση."), {Version()});
     else
-        text += Say("Πηγαίος κώδικας: %1", {url});
+        text += Say(N_("Πηγαίος κώδικας: %1"), {url});
     return text;
 }
 
