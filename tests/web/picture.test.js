@@ -316,3 +316,37 @@ test('in Chromium\'s accessibility tree: the bench\'s list as the desktop\'s AT-
     assert.ok(!ax.bench.description?.value.includes('φιάλη'), 'the hint is still the bench\'s description');
     assert.deepEqual(w.errors, []);
   });
+
+test('a phone held sideways (640 x 360): every control at the strip\'s foot a finger\'s size, none overlapping, the document menu on the screen',
+  { skip: BROWSER !== 'chromium' && 'a phone\'s screen emulated through Chromium\'s DevTools protocol' }, async (t) => {
+    const w = await open({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    t.after(() => w.close());
+    const controls = () => w.page.evaluate(() => [...document.querySelectorAll('#strip button, #strip a')].map((e) => {
+      const r = e.getBoundingClientRect();
+      return { name: e.getAttribute('aria-label') || e.textContent, l: r.left, t: r.top, r: r.right, b: r.bottom };
+    }));
+    const all = await controls();
+    assert.ok(all.length >= 7, `only ${all.length} controls on the strip`);
+    for (const c of all) {
+      assert.ok(c.b - c.t >= 24 - 0.01, `${c.name}: ${c.b - c.t} CSS pixels high`);
+      assert.ok(c.t >= 0 && c.b <= 360 && c.l >= 0, `${c.name} is off the screen: ${JSON.stringify(c)}`);
+    }
+    for (let i = 0; i < all.length; ++i)
+      for (let j = i + 1; j < all.length; ++j) {
+        const [a, b] = [all[i], all[j]];
+        const overlap = Math.min(a.r, b.r) - Math.max(a.l, b.l) > 0.01 && Math.min(a.b, b.b) - Math.max(a.t, b.t) > 0.01;
+        assert.ok(!overlap, `${a.name} and ${b.name} overlap`);
+      }
+    await w.page.locator(menuButton).click();
+    const items = await w.page.evaluate(() => [...document.querySelectorAll('.menu[data-name="documents"] .item')].map((e) => {
+      const r = e.getBoundingClientRect();
+      return [r.top, r.bottom];
+    }));
+    assert.equal(items.length, 5);
+    for (const [top, bottom] of items) {
+      assert.ok(bottom - top >= 24 - 0.01, `a menu item ${bottom - top} CSS pixels high`);
+      assert.ok(top >= 0 && bottom <= 360, `a menu item off the screen: ${top}..${bottom}`);
+    }
+    await w.shot('phone-sideways-documents');
+    assert.deepEqual(w.errors, []);
+  });

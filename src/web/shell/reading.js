@@ -35,6 +35,7 @@
     hint.textContent = r.hint ? `\u2190 ${r.hint}` : '';
     hint.hidden = !r.hint;
     hint.style.left = `${r.x}px`;
+    hint.style.maxWidth = `calc(100% - ${2 * r.x}px)`;
     hint.style.top = `${r.y}px`;
     const rows = list.children;
     for (let i = 0; i < r.items.length; ++i) {
