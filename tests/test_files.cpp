@@ -441,7 +441,7 @@ private slots:
     }
 
     // The commands for the mouse: the strip's right button, anywhere on it,
-    // buttons included, opens a menu of the two with their keys, in the
+    // buttons included, opens a menu of the two with their keys and the picture, in the
     // user's language; its "Open" asks for a file. The bench's own right
     // button stays the bench's.
     void stripMenu_data()
@@ -449,8 +449,10 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QStringList>("entries");
-        const QStringList greek{QStringLiteral("Αποθήκευση πάγκου…\tCtrl+S"), QStringLiteral("Άνοιγμα πάγκου…\tCtrl+O")};
-        const QStringList english{QStringLiteral("Save bench…\tCtrl+S"), QStringLiteral("Open bench…\tCtrl+O")};
+        const QStringList greek{QStringLiteral("Αποθήκευση πάγκου…\tCtrl+S"), QStringLiteral("Άνοιγμα πάγκου…\tCtrl+O"),
+                                QStringLiteral("Εικόνα πάγκου…\t")};
+        const QStringList english{QStringLiteral("Save bench…\tCtrl+S"), QStringLiteral("Open bench…\tCtrl+O"),
+                                  QStringLiteral("Bench picture…\t")};
         QTest::newRow("Greek, below the buttons") << "el" << "free" << greek;
         QTest::newRow("Greek, on the broom") << "el" << "CleanSB" << greek;
         QTest::newRow("English, on the apparatus button") << "en" << "SubstancesSB" << english;

@@ -5,6 +5,7 @@
 #include "aids/smallclock.h"
 #include "app/accessible.h"
 #include "app/announcer.h"
+#include "app/first_hint.h"
 #include "platform/backend.h"
 #include "platform/control.h"
 #include "platform/geometry.h"
@@ -203,6 +204,10 @@ public:
     {
         if (t == QAccessible::Name)
             return Q(Describe(nullptr));
+        // An empty bench says where to begin.
+        if (t == QAccessible::Description)
+            if (const std::string hint = FirstHint::For(Box()); !hint.empty())
+                return Q(hint);
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return static_cast<int>(Items().size()) + 1; }

@@ -9,6 +9,8 @@
 #include "app/window_commands.h"
 #include "app/zoom.h"
 #include "bench_files.h"
+#include "first_hint_label.h"
+#include "picture_command.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/scrollbox.h"
@@ -326,7 +328,10 @@ FormWindow::FormWindow(TKalorixForm &form, DesktopSettings *settings) : FForm(fo
     FFileMenu = new QMenu(this);
     FFileMenu->addAction(FFiles->SaveAction());
     FFileMenu->addAction(FFiles->OpenAction());
+    FPicture = new PictureCommand(this, form);
+    FFileMenu->addAction(FPicture->Action());
     AddWindowCommands(FFileMenu);
+    FHint = new FirstHintLabel(FView, form);
     ApplyZoom(FSettings ? FSettings->Zoom() : 1);
     // The keyboard starts on the bench, not on the broom.
     FView->setFocus();

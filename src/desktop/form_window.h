@@ -25,6 +25,8 @@ class WorkbenchView;
 class BenchSpeaker;
 class BenchFiles;
 class DesktopSettings;
+class PictureCommand;
+class FirstHintLabel;
 
 // A flat button of the tool strip: its glyph drawn at its own size, never
 // scaled, with a raised edge under the pointer and a sunken one when pressed.
@@ -85,6 +87,10 @@ public:
     const BenchSpeaker &Speaker() const { return *FSpeaker; }
     // Saving and opening the bench.
     BenchFiles &Files() const { return *FFiles; }
+    // The bench's picture: saved and put on the clipboard.
+    PictureCommand &Picture() const { return *FPicture; }
+    // The first hint laid over the bench.
+    FirstHintLabel *Hint() const { return FHint; }
     // Opens the menu of those commands at a global point, by the keys with
     // its first command chosen; with no point, on the strip below its
     // buttons (F10).
@@ -138,6 +144,8 @@ private:
     QMenu *FMenu = nullptr;
     BenchFiles *FFiles = nullptr;
     QMenu *FFileMenu = nullptr;
+    PictureCommand *FPicture = nullptr;
+    FirstHintLabel *FHint = nullptr;
     std::map<std::string, QToolButton *> FButtons;
     std::map<std::string, QAction *> FActions;
     bool FShown = false;

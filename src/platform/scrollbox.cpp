@@ -371,7 +371,7 @@ void TScrollBox::UpdateCursor()
         FView->CursorChanged(cursor);
 }
 
-void TScrollBox::Render(const TRect &area, TImage &target)
+void TScrollBox::Render(const TRect &area, TImage &target, bool marks)
 {
     if (target.Width() != area.Width() || target.Height() != area.Height())
         target.Reset(area.Width(), area.Height());
@@ -383,13 +383,16 @@ void TScrollBox::Render(const TRect &area, TImage &target)
             continue;
         const int x = b.Left - area.Left, y = b.Top - area.Top;
         TCanvas::Blend(target, x, y, c->Surface(), clip);
+        if (!marks)
+            continue;
         // Focus rectangles invert what lies beneath, clipped to the item.
         const TRect itemClip = Intersect(Bounds(x, y, b.Width(), b.Height()), clip);
         for (const TRect &r : c->FocusRects())
             TCanvas::InvertFocus(target, r, {x, y}, itemClip);
     }
     // The keyboard's focus over everything, so that it is never hidden.
-    TCanvas::InvertFocus(target, FMarkShown, {-area.Left, -area.Top}, clip);
+    if (marks)
+        TCanvas::InvertFocus(target, FMarkShown, {-area.Left, -area.Top}, clip);
 }
 
 void TScrollBox::Flush()

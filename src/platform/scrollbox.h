@@ -88,8 +88,9 @@ public:
 
     // Draws the content rectangle `area` into `target` (at its top-left):
     // white, then every shown item bottom first, with focus rectangles
-    // inverted over what lies beneath them.
-    void Render(const TRect &area, TImage &target);
+    // inverted over what lies beneath them; without `marks`, the items
+    // alone (no focus or drag frame), as a picture of the bench has them.
+    void Render(const TRect &area, TImage &target, bool marks = true);
 
     // Called by the items.
     void InsertComponent(TGraphicControl *c);

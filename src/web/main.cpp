@@ -3,8 +3,11 @@
 // The program in a web page: the page's script (shell/) calls these once it
 // has decoded the pictures and loaded the fonts, and then for every input,
 // timer wake-up and animation frame.
+#include "app/about.h"
 #include "app/bench_document.h"
+#include "app/bench_picture.h"
 #include "app/kalorixform.h"
+#include "bench_reading.h"
 #include "bench_state.h"
 #include "support/invariants.h"
 #include "json.h"
@@ -18,10 +21,15 @@
 #include "web_form.h"
 
 #include <cmath>
+#include <cstdint>
 #include <emscripten.h>
 #include <string>
 
 using namespace kalorix;
+
+EM_JS(void, kalorix_js_picture, (const void *rgba, int w, int h), {
+    Kalorix.pictureMade(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4).slice(), w, h);
+});
 
 namespace {
 
@@ -86,6 +94,7 @@ EMSCRIPTEN_KEEPALIVE void kalorix_start()
     TheWindow = new web::WebForm(*TheForm);
     // The window is shown: the workbench is set up with its bin.
     TheForm->FormShow();
+    web::WatchBenchReading(*TheForm);
 }
 
 EMSCRIPTEN_KEEPALIVE void kalorix_wake()
@@ -244,6 +253,39 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_save()
         Timers::TBackdateScope saving(TheSavedLate);
         out = SaveBench(*box);
     }
+    return out.c_str();
+}
+
+// The bench's picture at that zoom, handed to Kalorix.pictureMade as a
+// canvas's RGBA bytes, row by row, with its width and height; nothing with
+// no bench.
+EMSCRIPTEN_KEEPALIVE void kalorix_picture(int zoom)
+{
+    TScrollBox *box = Box();
+    if (!box)
+        return;
+    TEventScope scope;
+    TImage made = BenchPicture::Make(*box, zoom);
+    // 0xAARRGGBB words into R, G, B, A bytes (little-endian words).
+    std::uint32_t *p = made.Bits();
+    const std::size_t n = static_cast<std::size_t>(made.Width()) * made.Height();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t v = p[i];
+        p[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    }
+    kalorix_js_picture(made.Bits(), made.Width(), made.Height());
+}
+
+// The words of the picture's command and file, and of the About box, in the
+// page's language, as JSON.
+EMSCRIPTEN_KEEPALIVE const char *kalorix_words()
+{
+    static std::string out;
+    out = "{\"picture\":" + web::JsonString(Tr(BenchPicture::Command)) +
+          ",\"pictureFile\":" + web::JsonString(Tr(BenchPicture::FileName)) +
+          ",\"pictureNotSaved\":" + web::JsonString(Tr(BenchPicture::NotSaved)) +
+          ",\"about\":" + web::JsonString(Tr(About::Command)) + ",\"aboutTitle\":" + web::JsonString(About::Title()) +
+          ",\"aboutText\":" + web::JsonString(About::Text()) + "}";
     return out.c_str();
 }
 

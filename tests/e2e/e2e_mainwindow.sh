@@ -26,10 +26,22 @@ CLOCK_PNG="$E2E_DIR/../../resources/pictures/SMALLCLOCK.png"
 # --- start: white bench, bin in the corner, strip at the left -------------
 start=$(e2e_shot start)
 e2e_log "start: $start"
-e2e_expect_count "$start" 36 0 440 343 "$WHITE" $((440 * 343)) $((440 * 343)) \
-    "the workbench left of the bin is not all white"
-e2e_expect_count "$start" 36 0 540 223 "$WHITE" $((540 * 223)) $((540 * 223)) \
-    "the workbench above the bin is not all white"
+# The first hint is one line of text level with the apparatus button
+# (client rows 37..71), beginning a little right of the strip; the rest of
+# the bench is white.
+HINT_Y=37 HINT_H=34
+e2e_expect_count "$start" 36 0 440 $HINT_Y "$WHITE" $((440 * HINT_Y)) $((440 * HINT_Y)) \
+    "the workbench above the first hint is not all white"
+below=$((HINT_Y + HINT_H))
+e2e_expect_count "$start" 36 $below 440 $((343 - below)) "$WHITE" $((440 * (343 - below))) $((440 * (343 - below))) \
+    "the workbench left of the bin, below the first hint, is not all white"
+e2e_expect_count "$start" 36 $below 540 $((223 - below)) "$WHITE" $((540 * (223 - below))) $((540 * (223 - below))) \
+    "the workbench above the bin, below the first hint, is not all white"
+e2e_expect_count "$start" 36 $HINT_Y 6 $HINT_H "$WHITE" $((6 * HINT_H)) $((6 * HINT_H)) \
+    "the first hint touches the strip"
+# Text: well over a line's worth of ink, in a line no higher than the button.
+e2e_expect_count "$start" 42 $HINT_Y 498 $HINT_H "$WHITE" $((498 * HINT_H / 2)) $((498 * HINT_H - 300)) \
+    "no first hint beside the apparatus button"
 e2e_expect_count "$start" $BIN_X $BIN_Y $BIN_W $BIN_H "$GREEN" $BIN_GREEN $((BIN_W * BIN_H)) \
     "no bin in the bottom-right corner"
 # Flush with the corner: green reaches the bottom rows and the right half.
@@ -79,13 +91,16 @@ e2e_expect_count "$items" 37 1 43 25 "$YELLOW" 500 $((43 * 25)) "no label on top
 e2e_expect_count "$items" 37 1 43 25 "$SILVER" 0 0 "the label is under the paper"
 e2e_expect_pixel "$items" 37 141 "$WHITE" "the paper is taller than 140"
 e2e_expect_pixel "$items" 317 1 "$WHITE" "the paper is wider than 280"
+# The first item made takes the first hint away.
+e2e_expect_count "$items" 318 $HINT_Y 222 $HINT_H "$WHITE" $((222 * HINT_H)) $((222 * HINT_H)) \
+    "the first hint is still there beside the paper"
 
 e2e_click "${E2E_BROOM[@]}"
 sleep 0.3
 cleared=$(e2e_shot cleared)
 e2e_log "after the broom: $cleared"
 left=$(e2e_diff "$start" "$cleared" 36 0 540 343)
-[ "$left" -eq 0 ] || e2e_fail "after the broom $left workbench pixels differ from the fresh start ($cleared)"
+[ "$left" -eq 0 ] || e2e_fail "after the broom $left workbench pixels differ from the fresh start, first hint included ($cleared)"
 
 # --- move the bin with the left button -----------------------------------
 cx=$((BIN_X + BIN_W / 2)) cy=$((BIN_Y + BIN_H / 2))
@@ -185,8 +200,14 @@ for part in "0 0 40 10" "0 23 40 17" "0 10 7 13"; do
 done
 e2e_expect_count "$watch" 44 11 25 13 "0 255 255" 100 $((25 * 13 - 20)) "the new stopwatch's display is not aqua"
 e2e_expect_count "$watch" 45 12 23 11 "$BLACK" 15 200 "the new stopwatch shows no digits"
-n=$(e2e_diff "$scrolled" "$watch" 77 0 499 343)
+# Elsewhere only the first hint went, the first item being made.
+n=$(e2e_diff "$scrolled" "$watch" 77 0 499 $HINT_Y)
+n=$((n + $(e2e_diff "$scrolled" "$watch" 77 $below 499 $((343 - below)))))
 [ "$n" -eq 0 ] || e2e_fail "making the stopwatch changed the bench elsewhere in $n pixels ($watch)"
+e2e_expect_count "$scrolled" 77 $HINT_Y 463 $HINT_H "$WHITE" 0 $((463 * HINT_H - 300)) \
+    "no first hint on the scrolled bench with only the bin"
+e2e_expect_count "$watch" 77 $HINT_Y 463 $HINT_H "$WHITE" $((463 * HINT_H)) $((463 * HINT_H)) \
+    "the first hint is still there beside the stopwatch"
 
 # Scrolled back, it stays where it was made on the bench.
 e2e_move 200 150

@@ -8,13 +8,18 @@
 // cannot be read or written. The page's tests hand it a page's download and
 // upload what it wrote: a bench goes from the page to the desktop and back.
 //
-//   bench_file_tool IN.kalorix OUT.kalorix
+//   bench_file_tool IN.kalorix OUT.kalorix [PICTURE.png ZOOM]
+//
+// With a picture's file, the bench's picture at that zoom is written there
+// too, as the desktop's «Εικόνα πάγκου…» writes it.
 //
 // The timers run on virtual time that does not move, so that a running
 // bench is written with every timer's next tick and every stopwatch's start
 // exactly as read; the sound is recorded, not played.
 
 #include "app/bench_document.h"
+#include "app/bench_picture.h"
+#include "desktop/picture_command.h"
 #include "desktop/qt_backend.h"
 #include "platform/dialogs.h"
 #include "platform/scrollbox.h"
@@ -22,7 +27,9 @@
 #include "platform/timer.h"
 
 #include <QApplication>
+#include <QImageWriter>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -32,8 +39,8 @@ using namespace kalorix;
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: bench_file_tool IN.kalorix OUT.kalorix\n";
+    if (argc != 3 && argc != 5) {
+        std::cerr << "usage: bench_file_tool IN.kalorix OUT.kalorix [PICTURE.png ZOOM]\n";
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -65,6 +72,13 @@ int main(int argc, char **argv)
             if (!out) {
                 std::cerr << "cannot write " << argv[2] << '\n';
                 status = 2;
+            }
+            if (argc == 5) {
+                QImageWriter png(QString::fromLocal8Bit(argv[3]), "png");
+                if (!png.write(qt::ToQImage(BenchPicture::Make(box, std::atoi(argv[4]))))) {
+                    std::cerr << "cannot write " << argv[3] << '\n';
+                    status = 2;
+                }
             }
         }
     }

@@ -80,8 +80,10 @@ async function give(w, text, { name = 'πάγκος.kalorix', how = 'choose' } =
   await w.frames();
 }
 
+// A command of the document menu at the strip's foot, chosen with the pointer.
 async function command(w, name) {
-  await w.page.locator(`#files button[data-command="${name}"]`).click();
+  await w.page.locator('#files button[data-command="menu"]').click();
+  await w.page.locator(`.menu[data-name="documents"] .item[data-name="${name}"]`).click();
 }
 
 // The file the page gives for "Αποθήκευση πάγκου…": its name, type and text.
@@ -190,31 +192,29 @@ test('a new tab starts empty; the tab that had the bench keeps it', async (t) =>
   assert.deepEqual(paperOf(await saved(w)).bars, [40, 0, 0, 0, 0, 0]);
 });
 
-test('the commands: named in the page\'s language, reached by Tab, with their hints', async (t) => {
+test('the commands: named in the page\'s language, reached by Tab', async (t) => {
   const w = await open();
   t.after(() => w.close());
   const NAMES = {
     el: ['Αποθήκευση πάγκου…', 'Άνοιγμα πάγκου…', 'Σύνδεσμος πάγκου'],
     en: ['Save bench…', 'Open bench…', 'Link to bench'],
   };
-  const names = () => w.page.evaluate(() => [...document.querySelectorAll('#files button')].map((b) => b.getAttribute('aria-label')));
+  // They are the first items of the document menu, which Tab reaches at
+  // the strip's foot and Enter opens, its items named by their text.
+  const names = async () => {
+    await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
+    for (let i = 0; i < 12; ++i) {
+      await w.page.keyboard.press('Tab');
+      if (await w.page.evaluate(() => document.activeElement.dataset.command === 'menu'))
+        break;
+    }
+    await w.page.keyboard.press('Enter');
+    const items = await w.page.evaluate(() => [...document.querySelectorAll('.menu[data-name="documents"] [role=menuitem]')]
+      .slice(0, 3).map((e) => e.textContent));
+    await w.page.keyboard.press('Escape');
+    return items;
+  };
   assert.deepEqual(await names(), NAMES.el);
-  // Tab from the page's start reaches each, in order.
-  const reached = [];
-  await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
-  for (let i = 0; i < 12 && reached.length < 3; ++i) {
-    await w.page.keyboard.press('Tab');
-    const name = await w.page.evaluate(() => document.activeElement.closest('#files') && document.activeElement.getAttribute('aria-label'));
-    if (name)
-      reached.push(name);
-  }
-  assert.deepEqual(reached, NAMES.el);
-  // The hint under the pointer is the command's name.
-  const b = await w.page.locator('#files button[data-command="open"]').boundingBox();
-  await w.page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
-  await w.page.mouse.move(b.x + b.width / 2 + 1, b.y + b.height / 2);
-  await w.page.waitForFunction(() => !document.getElementById('hint').hidden, undefined, { timeout: 5000 });
-  assert.equal(await w.page.evaluate(() => document.getElementById('hint').textContent), NAMES.el[1]);
   await w.page.evaluate(() => KalorixLang.set('en'));
   assert.deepEqual(await names(), NAMES.en);
   assert.deepEqual(w.errors, []);
@@ -408,7 +408,8 @@ test(`a link made in ${MAKER} opens the same bench here`, async (t) => {
   }, doc);
   await page.waitForFunction(() => Kalorix.opens === 1);
   const made = await page.evaluate(() => Kalorix.module.UTF8ToString(Kalorix.module._kalorix_save()));
-  await page.click('#files button[data-command="link"]');
+  await page.click('#files button[data-command="menu"]');
+  await page.click('.menu[data-name="documents"] .item[data-name="link"]');
   await page.waitForFunction(() => document.querySelector('#link input').value);
   const href = await page.evaluate(() => document.querySelector('#link input').value);
   t.diagnostic(`${await maker.version()}: a link of ${href.length} characters`);

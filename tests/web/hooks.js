@@ -9,8 +9,8 @@ Kalorix.check = (buttonsHeld) => Kalorix.module.UTF8ToString(Kalorix.module._kal
 Kalorix.shownMessages = [];
 {
   const show = Kalorix.showMessage;
-  Kalorix.showMessage = (text) => {
+  Kalorix.showMessage = (text, ...caption) => {
     Kalorix.shownMessages.push(text);
-    show(text);
+    show(text, ...caption);
   };
 }

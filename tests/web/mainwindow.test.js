@@ -42,8 +42,16 @@ test('the main window: bench, strip, menu, items, broom, moving the bin, hints',
 
   // --- start: white bench, bin in the corner, strip at the left
   const start = await w.shot('main-start');
-  assert.equal(start.count(36, 0, 440, 343, WHITE), 440 * 343, 'the bench left of the bin is not all white');
-  assert.equal(start.count(36, 0, 540, 223, WHITE), 540 * 223, 'the bench above the bin is not all white');
+  // The first hint is one line of text level with the apparatus button
+  // (rows 37 to 71), a little right of the strip; the rest is white.
+  const HINT = { y: 37, h: 34 };
+  const below = HINT.y + HINT.h;
+  assert.equal(start.count(36, 0, 440, HINT.y, WHITE), 440 * HINT.y, 'the bench above the first hint is not all white');
+  assert.equal(start.count(36, below, 440, 343 - below, WHITE), 440 * (343 - below), 'the bench left of the bin is not all white');
+  assert.equal(start.count(36, below, 540, 223 - below, WHITE), 540 * (223 - below), 'the bench above the bin is not all white');
+  assert.equal(start.count(36, HINT.y, 6, HINT.h, WHITE), 6 * HINT.h, 'the first hint touches the strip');
+  const ink = 498 * HINT.h - start.count(42, HINT.y, 498, HINT.h, WHITE);
+  assert.ok(ink > 300 && ink < 498 * HINT.h / 2, `the first hint beside the apparatus button has ${ink} pixels of ink`);
   assert.ok(start.count(BIN.x, BIN.y, BIN.w, BIN.h, GREEN) >= BIN_GREEN, 'no bin in the bottom-right corner');
   assert.ok(start.count(BIN.x, 333, BIN.w, 10, GREEN) > 0, 'the bin does not reach the bottom of the bench');
   assert.ok(start.count(540, BIN.y, 36, BIN.h, GREEN) > 0, 'the bin does not reach the right edge of the bench');
@@ -110,6 +118,7 @@ test('the main window: bench, strip, menu, items, broom, moving the bin, hints',
   assert.equal(items.count(37, 1, 43, 25, SILVER), 0, 'the label is under the paper');
   assert.deepEqual(items.pixel(37, 141), WHITE, 'the paper is taller than 140');
   assert.deepEqual(items.pixel(317, 1), WHITE, 'the paper is wider than 280');
+  assert.equal(items.count(318, HINT.y, 222, HINT.h, WHITE), 222 * HINT.h, 'the first hint is still there beside the paper');
 
   await w.click(18, 18);
   const cleared = await w.shot('main-cleared');

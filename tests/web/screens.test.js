@@ -19,11 +19,11 @@ const BIN_GREEN = 3000; // the closed bin shows about 3300 bright green pixels
 
 // Blocks of zoom x zoom device pixels, from the window's corner, that are not
 // of one colour; the text of the page's controls at the strip's foot is left out.
-function mixedBlocks(shot, zoom, skip) {
+function mixedBlocks(shot, zoom, ...skips) {
   let mixed = 0;
   for (let y = 0; y + zoom <= shot.height; y += zoom)
     for (let x = 0; x + zoom <= shot.width; x += zoom) {
-      if (x + zoom > skip.x && x < skip.x + skip.w && y + zoom > skip.y && y < skip.y + skip.h)
+      if (skips.some((skip) => skip && x + zoom > skip.x && x < skip.x + skip.w && y + zoom > skip.y && y < skip.y + skip.h))
         continue;
       const c = shot.pixel(x, y);
       let one = true;
@@ -60,9 +60,13 @@ function zoomShown(w, dpr) {
     const r = { x: Math.min(z.x, l.x, f.x), y: Math.min(z.y, l.y, f.y) };
     r.width = Math.max(z.right, l.right, f.right) - r.x;
     r.height = Math.max(z.bottom, l.bottom, f.bottom) - r.y;
+    // The first hint over the empty bench is the page's text too.
+    const h = document.getElementById('first-hint');
+    const hr = h && !h.hidden ? h.getBoundingClientRect() : null;
     return {
       text: el.querySelector('.value').textContent,
       rect: { x: Math.floor(r.x * dpr), y: Math.floor(r.y * dpr), w: Math.ceil(r.width * dpr) + 1, h: Math.ceil(r.height * dpr) + 1 },
+      hint: hr && { x: Math.floor(hr.x * dpr), y: Math.floor(hr.y * dpr), w: Math.ceil(hr.width * dpr) + 1, h: Math.ceil(hr.height * dpr) + 1 },
     };
   }, dpr);
 }
@@ -108,11 +112,16 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
         const bin = await item(w, 'bin');
         assert.deepEqual([bin.left + bin.width, bin.top + bin.height], [W - STRIP, H], 'the bin is not in the bench\'s bottom-right corner');
         const shot = await screen(w, name);
-        assert.equal(mixedBlocks(shot, s.zoom, zoom.rect), 0, `pixels of the program that are not ${s.zoom} x ${s.zoom} squares`);
+        assert.equal(mixedBlocks(shot, s.zoom, zoom.rect, zoom.hint), 0, `pixels of the program that are not ${s.zoom} x ${s.zoom} squares`);
         const pic = programPixels(shot, s.zoom);
         assert.ok(pic.count(STRIP + bin.left, bin.top, bin.width, bin.height, GREEN) >= BIN_GREEN, 'no bin drawn in the corner');
         assert.deepEqual([pic.pixel(0, 100), pic.pixel(35, 100), pic.pixel(10, 35)], [WHITE, DARK, DARK], 'no tool strip at the left');
-        assert.equal(pic.count(STRIP, 0, W - STRIP, bin.top, WHITE), (W - STRIP) * bin.top, 'the bench above the bin is not white');
+        // White but for the first hint's text.
+        assert.ok(zoom.hint, 'no first hint on the empty bench');
+        const hint = [zoom.hint.x, zoom.hint.y, zoom.hint.w, zoom.hint.h].map((v) => Math.floor(v / s.zoom));
+        const inHint = hint[2] * hint[3] - pic.count(...hint, WHITE);
+        assert.ok(inHint > 0, 'the first hint shows no text');
+        assert.equal(pic.count(STRIP, 0, W - STRIP, bin.top, WHITE) + inHint, (W - STRIP) * bin.top, 'the bench above the bin is not white');
 
         // A left drag moves the bin as far as the pointer went, in the program's pixels.
         await w.drag('left', STRIP + bin.left + 50, bin.top + 60, STRIP + bin.left - 50, bin.top + 10);
@@ -147,7 +156,8 @@ test('the window fills the viewport; a projector shows the bench big; a phone sc
           const w2 = Math.floor(s.width / (s.zoom - 1));
           assert.deepEqual([box.width, box.height], [w2 * (s.zoom - 1), Math.floor(s.height / (s.zoom - 1)) * (s.zoom - 1)]);
           const smaller = await screen(w, `${name}-zoom-${s.zoom - 1}`);
-          assert.equal(mixedBlocks(smaller, s.zoom - 1, (await zoomShown(w, 1)).rect), 0, 'not crisp after zooming out');
+          const shownSmaller = await zoomShown(w, 1);
+          assert.equal(mixedBlocks(smaller, s.zoom - 1, shownSmaller.rect, shownSmaller.hint), 0, 'not crisp after zooming out');
           await w.page.reload();
           await w.page.evaluate(() => Kalorix.ready);
           assert.equal((await zoomShown(w, 1)).text, `${s.zoom - 1}×`, 'the chosen zoom did not outlast a reload');
@@ -339,7 +349,7 @@ test('a phone held either way: whole device pixels, controls a finger\'s size, f
           assert.equal(zoom.text, '3×');
           assert.deepEqual([w.app.x, w.app.y, w.app.width, w.app.height, w.app.unit], [0, 0, s.width, s.height, 1]);
           const shot = await screen(w, `phone-${s.name}`);
-          assert.equal(mixedBlocks(shot, 3, zoom.rect), 0, 'pixels of the program that are not 3 x 3 squares');
+          assert.equal(mixedBlocks(shot, 3, zoom.rect, zoom.hint), 0, 'pixels of the program that are not 3 x 3 squares');
 
           // The page's controls are at least 24 CSS pixels high.
           const f = await fingers(w);

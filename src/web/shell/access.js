@@ -30,7 +30,7 @@
     const s = $('scroller');
     s.setAttribute('role', 'application');
     s.setAttribute('aria-label', TEXTS.bench);
-    s.setAttribute('aria-describedby', 'bench-focus bench-keys');
+    s.setAttribute('aria-describedby', 'first-hint bench-focus bench-keys'); // the first hint: reading.js
     keys.textContent = TEXTS.benchKeys;
     const nav = $('languages');
     if (nav)

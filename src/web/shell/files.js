@@ -1,17 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The kalorix authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
-// The bench as a file and as a link: three commands at the strip's foot
+// The bench as a file and as a link: three commands of the document menu
 // ("Αποθήκευση πάγκου…" downloads the bench, "Άνοιγμα πάγκου…" opens one
 // chosen or dropped onto the page, "Σύνδεσμος πάγκου" gives a link that
 // carries it), and at the start the bench of a link (#bench=...), else the
 // tab's own (session.js). A link is the document deflated (raw DEFLATE,
 // the browser's CompressionStream) in base64url. Whatever cannot be read
 // is said through the page's message box, and the bench stays as it was.
-// Gives openAtStart() to the start.
+// Gives openAtStart() to the start and its commands to documents.js.
 const KalorixFiles = (() => {
-  const { hasLang, tr } = KalorixPage;
-  const { hideHint, hintRest } = KalorixHints;
+  const { tr } = KalorixPage;
   const { load } = KalorixSession;
   let mod = null;
   KalorixPage.onProgram((m) => { mod = m; });
@@ -219,38 +218,12 @@ const KalorixFiles = (() => {
 
   // ---- the commands -------------------------------------------------------------------
 
-  const COMMANDS = [
-    { name: 'save', glyph: '\u2193', run: download },
-    { name: 'open', glyph: '\u2191', run: () => chooser.click() },
-    { name: 'link', glyph: '\u26ad', run: share },
+  // For the page's document menu (documents.js), in its order.
+  const commands = [
+    { name: 'save', get caption() { return WORDS.save; }, run: download },
+    { name: 'open', get caption() { return WORDS.open; }, run: () => chooser.click() },
+    { name: 'link', get caption() { return WORDS.link; }, run: share },
   ];
-  // At the foot of the strip, above the languages; layout.js puts it there.
-  const nav = document.createElement('nav');
-  nav.id = 'files';
-  for (const c of COMMANDS) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.dataset.command = c.name;
-    b.textContent = c.glyph;
-    b.addEventListener('click', () => {
-      hideHint();
-      c.run();
-    });
-    b.addEventListener('pointermove', (e) => {
-      if (!e.buttons)
-        hintRest(e.clientX, e.clientY, () => ({ text: WORDS[c.name], rect: b.getBoundingClientRect() }));
-    });
-    b.addEventListener('pointerleave', () => hideHint());
-    nav.append(b);
-  }
-  document.body.append(nav);
-  function retitle() {
-    for (const b of nav.querySelectorAll('button'))
-      b.setAttribute('aria-label', WORDS[b.dataset.command]);
-  }
-  retitle();
-  if (hasLang())
-    KalorixLang.onChange(retitle);
 
   // At the start: a link's bench, else the tab's own. The link then leaves
   // the address, so that a reload takes up the tab's bench as it has gone
@@ -273,5 +246,5 @@ const KalorixFiles = (() => {
     });
   }
 
-  return { openAtStart };
+  return { openAtStart, commands };
 })();

@@ -193,7 +193,9 @@ const KalorixMenus = (() => {
       return;
     }
     closeMenus();
-    if (row.kalorixCommand >= 0)
+    if (row.kalorixRun)
+      row.kalorixRun(); // one of the page's own commands
+    else if (row.kalorixCommand >= 0)
       mod._kalorix_command(row.kalorixCommand);
   }
 

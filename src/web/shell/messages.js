@@ -3,7 +3,7 @@
 'use strict';
 // The program's message boxes, one after another in the page's <dialog>.
 // Gives nextMessage() (the next once one is closed); Kalorix.showMessage to
-// the program.
+// the program (captioned with the program's title unless told otherwise).
 const KalorixMessages = (() => {
   const K = Kalorix;
   const { $ } = KalorixPage;
@@ -11,8 +11,8 @@ const KalorixMessages = (() => {
   const { closeMenus } = KalorixMenus;
 
   const messages = [];
-  K.showMessage = (text) => {
-    messages.push(text);
+  K.showMessage = (text, caption) => {
+    messages.push({ text, caption });
     const box = $('message');
     if (!box.open)
       nextMessage();
@@ -21,7 +21,9 @@ const KalorixMessages = (() => {
     const box = $('message');
     if (!messages.length)
       return;
-    box.querySelector('.text').textContent = messages.shift();
+    const m = messages.shift();
+    box.querySelector('.caption').textContent = m.caption || document.title;
+    box.querySelector('.text').textContent = m.text;
     closeMenus();
     hideHint();
     box.showModal();
