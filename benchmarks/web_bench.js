@@ -12,7 +12,7 @@
 // as the median with the least and the most.
 //
 //   node benchmarks/web_bench.js size
-//   node benchmarks/web_bench.js firstpaint [runs]
+//   node benchmarks/web_bench.js firstpaint [runs]  the folder and the one file, the CPU at 1x and 4x
 //   node benchmarks/web_bench.js cpu [seconds] [runs] HEADED=1 with DISPLAY set: a real window;
 //                                                      SILENT=1: without burn.wav; XVFB_PID, PA_PID:
 //                                                      those servers' CPU too (web_cpu_demo.sh)
@@ -96,19 +96,33 @@ async function size() {
     console.log(`${g.padEnd(16)} ${String(v.n).padStart(3)} files ${String(v.bytes).padStart(9)} bytes (gzip ${v.gz})`);
   console.log(`total: ${files.length} files, ${total} bytes (${(total / 1048576).toFixed(3)} MiB); ` +
     `sent gzip-compressed where smaller: ${gzipped} bytes`);
+  const oneFile = path.resolve(process.env.KALORIX_ONE_FILE || path.join(lib.WEB_DIR, '../kalorix.html'));
+  if (fs.existsSync(oneFile)) {
+    const bytes = fs.statSync(oneFile).size;
+    console.log(`one file: ${path.basename(oneFile)}, ${bytes} bytes (${(bytes / 1048576).toFixed(3)} MiB)`);
+  }
 }
 
 // Milliseconds from the start of navigation to the first frame that shows
-// the bench: a first visit (a fresh browser with an empty profile: nothing
+// the bench, for the served folder and for the one-file page opened from
+// file:// (kalorix.html beside the folder, or KALORIX_ONE_FILE), side by
+// side: a first visit (a fresh browser with an empty profile: nothing
 // cached, no service worker) and the page loaded again in it (from the
-// browser's cache and the offline copy). Each run is a browser of its own,
-// started and given a moment before the visit, so that its own start-up is
-// not counted; the first run only fills the system's file cache. Marks of
-// the page say when each part was ready.
+// browser's cache and the offline copy), at the machine's speed and, in
+// Chromium, with the CPU slowed 4x (the DevTools protocol's throttling, as
+// a low-end school Chromebook). Each run is a browser of its own, started
+// and given a moment before the visit, so that its own start-up is not
+// counted; a first round only fills the system's file cache. Marks of the
+// page say when each part was ready.
 async function firstPaint(runs) {
   const server = await lib.serve();
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const first = [], again = [];
+  const oneFile = path.resolve(process.env.KALORIX_ONE_FILE || path.join(lib.WEB_DIR, '../kalorix.html'));
+  const pages = [['folder', `http://127.0.0.1:${server.address().port}/`]];
+  if (fs.existsSync(oneFile))
+    pages.push(['one file', require('node:url').pathToFileURL(oneFile).href]);
+  else
+    console.log(`(no ${oneFile}: the folder alone)`);
+  const slowdowns = lib.BROWSER === 'chromium' ? [1, 4] : [1];
   const measureLoad = (page) => page.evaluate(async () => {
     await Kalorix.ready;
     // The frame after the one in which the bench was first drawn has begun: the first is on screen.
@@ -122,27 +136,33 @@ async function firstPaint(runs) {
       parts: { html: nav.responseEnd, boot: mark('boot'), module: mark('module'), pictures: mark('pictures'), letters: mark('letters'), fonts: mark('fonts') },
     };
   });
-  for (let i = -1; i < runs; ++i) {
-    const browser = await lib.launch();
-    try {
-      const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
-      await sleep(2000);
-      await page.goto(url);
-      const a = await measureLoad(page);
-      await page.reload();
-      const b = await measureLoad(page);
-      if (i >= 0) {
-        first.push(a);
-        again.push(b);
+  const results = new Map();
+  for (let i = -1; i < runs; ++i)
+    for (const slow of slowdowns)
+      for (const [name, url] of pages) {
+        const browser = await lib.launch();
+        try {
+          const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
+          if (slow !== 1)
+            await (await page.context().newCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: slow });
+          await sleep(2000);
+          await page.goto(url);
+          const a = await measureLoad(page);
+          await page.reload();
+          const b = await measureLoad(page);
+          if (i >= 0)
+            for (const [visit, r] of [['first visit', a], ['cached', b]]) {
+              const key = `${name}, ${visit}, CPU ${slow}x`;
+              results.set(key, [...(results.get(key) || []), r]);
+            }
+        } finally {
+          await browser.close();
+        }
       }
-    } finally {
-      await browser.close();
-    }
-  }
   server.close();
-  for (const [name, v] of [['first visit', first], ['cached', again]]) {
+  for (const [key, v] of results) {
     const blit = v.map((r) => r.blit), started = v.map((r) => r.started);
-    console.log(`${name}: program started ${median(started).toFixed(0)} ms, bench drawn ${median(blit).toFixed(0)} ms ` +
+    console.log(`${key}: program started ${median(started).toFixed(0)} ms, bench drawn ${median(blit).toFixed(0)} ms ` +
       `(min ${Math.min(...blit).toFixed(0)}, max ${Math.max(...blit).toFixed(0)}); median of ${v.length}`);
     const parts = Object.keys(v[0].parts).map((k) => `${k} ${median(v.map((r) => r.parts[k])).toFixed(0)}`);
     console.log(`  ready at (ms, medians): ${parts.join(', ')}`);

@@ -68,12 +68,25 @@ endforeach()
 
 # The page, its script and style; the pictures in one file (decoded by the
 # page before the program starts), the glyphs, the icons and the sound.
-# The page's script is in parts, one concern each, loaded in this order: each
-# takes what it uses from those before it; shell.js, the start, comes last.
+# The page's script is in parts, one concern each, in this order: each takes
+# what it uses from those before it; shell.js, the start, comes last (and in
+# the folder the offline copy's registration, which the one file skips). They
+# are given to the browser as one script, kalorix-page.js: one request
+# instead of twenty.
 set(KALORIX_PAGE_SCRIPTS page.js pictures.js letters.js wake.js sound.js hints.js menus.js messages.js
   session.js files.js picture.js documents.js layout.js access.js reading.js surface.js pointer.js keyboard.js keys.js shell.js)
-list(TRANSFORM KALORIX_PAGE_SCRIPTS REPLACE "(.+)" "<script src=\"\\1\" defer></script>" OUTPUT_VARIABLE KALORIX_PAGE_SCRIPT_TAGS)
-list(JOIN KALORIX_PAGE_SCRIPT_TAGS "\n" KALORIX_PAGE_SCRIPT_TAGS)
+list(TRANSFORM KALORIX_PAGE_SCRIPTS PREPEND ${KALORIX_SHELL}/ OUTPUT_VARIABLE KALORIX_PAGE_SCRIPT_FILES)
+list(PREPEND KALORIX_PAGE_SCRIPT_FILES ${CMAKE_BINARY_DIR}/catalogues.js ${KALORIX_SHELL}/lang.js)
+set(KALORIX_PAGE_HEAD [=[<link rel="icon" href="icons/APP.png">
+<link rel="manifest" href="manifest.webmanifest">
+<link rel="stylesheet" href="kalorix.css">
+<script src="kalorix.js" defer></script>
+<script src="kalorix-page.js" defer></script>
+<link rel="preload" href="kalorix.wasm" as="fetch" type="application/wasm" crossorigin>
+<link rel="preload" href="fonts/LiberationSans-Bold.woff2" as="font" type="font/woff2" crossorigin>
+<link rel="preload" href="pictures.bin" as="fetch" crossorigin>
+<link rel="preload" href="letters.json" as="fetch" crossorigin>]=])
+set(KALORIX_PAGE_END "")
 configure_file(${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR}/index.html @ONLY)
 # Debian's own Python, which has Debian's FreeType binding (python3-freetype).
 find_program(KALORIX_PYTHON python3 PATHS /usr/bin REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -101,8 +114,12 @@ foreach(f ${KALORIX_WEB_STATIC})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${out} DEPENDS ${f} VERBATIM)
   list(APPEND KALORIX_WEB_FILES ${out})
 endforeach()
-list(TRANSFORM KALORIX_PAGE_SCRIPTS PREPEND ${KALORIX_SHELL}/ OUTPUT_VARIABLE KALORIX_PAGE_SCRIPT_FILES)
-foreach(f ${KALORIX_PAGE_SCRIPT_FILES} ${KALORIX_SHELL}/lang.js ${CMAKE_BINARY_DIR}/catalogues.js ${KALORIX_SHELL}/offline.js ${KALORIX_SHELL}/manifest.webmanifest ${KALORIX_SHELL}/kalorix.css ${KALORIX_SHELL}/drag.svg ${CMAKE_SOURCE_DIR}/resources/burn.wav)
+add_custom_command(OUTPUT ${KALORIX_WEB_DIR}/kalorix-page.js
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_page.py script ${KALORIX_WEB_DIR}/kalorix-page.js
+          ${KALORIX_PAGE_SCRIPT_FILES} ${KALORIX_SHELL}/offline.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_page.py ${KALORIX_PAGE_SCRIPT_FILES} ${KALORIX_SHELL}/offline.js VERBATIM)
+list(APPEND KALORIX_WEB_FILES ${KALORIX_WEB_DIR}/kalorix-page.js)
+foreach(f ${KALORIX_SHELL}/manifest.webmanifest ${KALORIX_SHELL}/kalorix.css ${KALORIX_SHELL}/drag.svg ${CMAKE_SOURCE_DIR}/resources/burn.wav)
   get_filename_component(name ${f} NAME)
   set(out ${KALORIX_WEB_DIR}/${name})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${out} DEPENDS ${f} VERBATIM)
@@ -125,3 +142,18 @@ add_custom_target(kalorix_web_offline ALL
   COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_offline.py ${KALORIX_WEB_DIR} ${KALORIX_SHELL}/sw.js
   VERBATIM)
 add_dependencies(kalorix_web_offline kalorix_web)
+
+# The one-file page, kalorix.html beside the folder: everything the page
+# loads in one file that a browser opens from a disk (a USB stick, a shared
+# folder) with no server. Its link to a bench points to where the page is
+# published, when the build is told.
+set(KALORIX_PUBLIC_URL "" CACHE STRING "The address the page is published at (https://.../), for the one-file page's links")
+if(KALORIX_PUBLIC_URL AND NOT KALORIX_PUBLIC_URL MATCHES "^https?://")
+  message(FATAL_ERROR "KALORIX_PUBLIC_URL must be an http:// or https:// address: ${KALORIX_PUBLIC_URL}")
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/kalorix.html
+  COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_page.py one-file ${CMAKE_BINARY_DIR}/kalorix.html
+          ${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR} "${KALORIX_PUBLIC_URL}"
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_page.py ${KALORIX_SHELL}/index.html.in
+          ${KALORIX_WEB_FILES} kalorix_web VERBATIM)
+add_custom_target(kalorix_web_one_file ALL DEPENDS ${CMAKE_BINARY_DIR}/kalorix.html)

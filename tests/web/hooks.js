@@ -2,15 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The tests' hooks into the page, loaded after shell.js only by the tests'
-// server: what lies on the bench, what is wrong with it, and every message
+// server (or, for the one-file page, handed to it by the test once it has
+// started): what lies on the bench, what is wrong with it, and every message
 // the program has shown.
-Kalorix.state = () => JSON.parse(Kalorix.module.UTF8ToString(Kalorix.module._kalorix_state()));
-Kalorix.check = (buttonsHeld) => Kalorix.module.UTF8ToString(Kalorix.module._kalorix_check(buttonsHeld ? 1 : 0));
-Kalorix.shownMessages = [];
-{
-  const show = Kalorix.showMessage;
-  Kalorix.showMessage = (text, ...caption) => {
-    Kalorix.shownMessages.push(text);
-    show(text, ...caption);
-  };
+function kalorixTestHooks() {
+  Kalorix.state = () => JSON.parse(Kalorix.module.UTF8ToString(Kalorix.module._kalorix_state()));
+  Kalorix.check = (buttonsHeld) => Kalorix.module.UTF8ToString(Kalorix.module._kalorix_check(buttonsHeld ? 1 : 0));
+  Kalorix.shownMessages = [];
+  {
+    const show = Kalorix.showMessage;
+    Kalorix.showMessage = (text, ...caption) => {
+      Kalorix.shownMessages.push(text);
+      show(text, ...caption);
+    };
+  }
 }
+if (typeof Kalorix === 'undefined')
+  module.exports = { kalorixTestHooks };
+else
+  kalorixTestHooks();

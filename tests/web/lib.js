@@ -11,6 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { BROWSER, launchBrowser } = require('./driver');
 const { soundServer } = require('./sound_server');
+const { kalorixTestHooks } = require('./hooks');
 
 const WEB_DIR = path.resolve(process.env.KALORIX_WEB_DIR || path.join(__dirname, '../../build-web/web'));
 const OUT_DIR = process.env.KALORIX_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-web-'));
@@ -59,7 +60,7 @@ function serve(dir = WEB_DIR, { csp = CSP, files = {} } = {}) {
         return;
       }
       if (file.endsWith('index.html'))
-        data = data.toString().replace('<script src="shell.js" defer></script>', `$&\n<script src="${HOOKS.slice(1)}" defer></script>`);
+        data = data.toString().replace('<script src="kalorix-page.js" defer></script>', `$&\n<script src="${HOOKS.slice(1)}" defer></script>`);
       res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', ...headers });
       res.end(data);
     });
@@ -87,8 +88,11 @@ async function launch({ headed = false, args = [], userDataDir, prefs } = {}) {
 // speak in the window's client coordinates, in the program's pixels (the
 // window fills the viewport: 576 x 343 unless asked otherwise).
 // `hasTouch` and `isMobile`: a phone's or tablet's screen in Chromium; `prefs`: Firefox's preferences.
-async function open({ route, init, headed, args, prefs, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, hasTouch = false, isMobile = false, serveOptions } = {}) {
-  const server = await serve(WEB_DIR, serveOptions);
+// `url`: that page instead of the served folder (the one-file page from
+// file://), the tests' hooks handed to it once it has started.
+async function open({ url, route, init, headed, args, prefs, viewport = { width: 576, height: 343 }, deviceScaleFactor = 1, hasTouch = false, isMobile = false, serveOptions } = {}) {
+  const server = url ? null : await serve(WEB_DIR, serveOptions);
+  const closeServer = () => server && new Promise((r) => server.close(r));
   const browser = await launch({ headed, args, prefs });
   // A Greek browser: the page follows the browser's languages. No service
   // worker: it would answer from its copy what a test's route means to
@@ -97,7 +101,7 @@ async function open({ route, init, headed, args, prefs, viewport = { width: 576,
   const page = await browser.newPage({ viewport, deviceScaleFactor, hasTouch, isMobile, locale: 'el-GR', serviceWorkers: 'block' })
     .catch(async (e) => {
       await browser.close();
-      await new Promise((r) => server.close(r));
+      await closeServer();
       throw e;
     });
   const errors = [];
@@ -110,9 +114,11 @@ async function open({ route, init, headed, args, prefs, viewport = { width: 576,
     await page.route('**/*', route);
   if (init)
     await page.addInitScript(init);
-  const base = `http://127.0.0.1:${server.address().port}/`;
+  const base = url || `http://127.0.0.1:${server.address().port}/`;
   await page.goto(base);
   await page.evaluate(() => Kalorix.ready);
+  if (url)
+    await page.evaluate(kalorixTestHooks);
   const where = async () => {
     const box = await page.locator('#app').boundingBox();
     // CSS pixels of the page per pixel of the program.
@@ -124,7 +130,7 @@ async function open({ route, init, headed, args, prefs, viewport = { width: 576,
     page, browser, base, app, errors,
     async close() {
       await browser.close();
-      await new Promise((r) => server.close(r));
+      await closeServer();
     },
     // After the page's zoom changed: the window's place and scale anew.
     async measure() {

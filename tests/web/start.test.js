@@ -47,7 +47,7 @@ test('start-up as servers serve the page: the program starts, or the page says w
     { name: 'kalorix.wasm answered with an error page', files: { '/kalorix.wasm': HTML }, says: ['«kalorix.wasm»', 'μια σελίδα αντί', 'Αντιγράψτε ξανά'] },
     { name: 'kalorix.js missing', files: { '/kalorix.js': null }, says: ['«kalorix.js»', 'δεν βρήκε'] },
     { name: 'WebAssembly refused by the server\'s policy', csp: "default-src 'self'; script-src 'self'", says: ['Content-Security-Policy', '\'wasm-unsafe-eval\''], reported: /^Error: Content-Security-Policy: .* blocked WebAssembly/ },
-    { name: 'the page opened as a file', file: true, says: ['file://', 'http://'] },
+    { name: 'the page opened as a file', file: true, says: ['file://', 'http://', 'kalorix.html'] },
   ];
   for (const c of CASES) {
     await t.test(c.name, async () => {
@@ -94,7 +94,7 @@ test('a slow server: the page says that it loads within a second, then starts', 
 test('the page\'s own script missing: after a while the page says what to do', async (t) => {
   // The start itself, or the part every other part takes from (a folder
   // copied in part).
-  for (const file of ['/shell.js', '/page.js']) {
+  for (const file of ['/kalorix-page.js']) {
     await t.test(file, async () => {
       const v = await visit({ files: { [file]: null } });
       try {

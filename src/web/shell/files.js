@@ -24,6 +24,7 @@ const KalorixFiles = (() => {
     get badLink() { return tr('Ο σύνδεσμος δεν περιέχει πάγκο: λείπει κάποιο κομμάτι του ή έχει αλλοιωθεί.'); },
     get copied() { return tr('Ο σύνδεσμος αντιγράφηκε. Μπορείτε και να τον επιλέξετε και να τον αντιγράψετε από εδώ:'); },
     get copyIt() { return tr('Επιλέξτε και αντιγράψτε τον σύνδεσμο:'); },
+    get noLink() { return tr('Η σελίδα άνοιξε από αρχείο σε αυτόν τον υπολογιστή, και ένας σύνδεσμος προς αυτήν δεν θα άνοιγε σε κανέναν άλλον. Αποθηκεύστε τον πάγκο σε αρχείο και δώστε το αρχείο· ανοίγει με το «Άνοιγμα πάγκου…» ή αν το αφήσετε πάνω στη σελίδα.'); },
   };
   // The core's limit of a bench (BenchFormat::MaxBytes): more is refused by
   // the core with its own words, so no more than one byte past it is read.
@@ -153,9 +154,14 @@ const KalorixFiles = (() => {
   }
 
   // The page's address (its language kept, not the zoom of this screen)
-  // with the bench.
+  // with the bench; the one file's, the address it is published at.
   async function linkOf(text) {
     const url = new URL(location.href);
+    if (KalorixPage.publicUrl) {
+      const published = new URL(KalorixPage.publicUrl);
+      published.search = url.search;
+      url.href = published.href;
+    }
     url.searchParams.delete('zoom');
     url.hash = `bench=${toBase64url(await deflate(text))}`;
     return url.href;
@@ -181,6 +187,11 @@ const KalorixFiles = (() => {
   // prompts for: a ClipboardItem given the link's promise at once (Safari
   // keeps the activation only so), else writeText.
   async function share() {
+    // A file on this computer's disk is no address for anyone else.
+    if (KalorixPage.oneFile && !KalorixPage.publicUrl) {
+      showNoLink();
+      return;
+    }
     const text = bench();
     const link = linkOf(text);
     let copied = Promise.resolve(false);
@@ -205,6 +216,7 @@ const KalorixFiles = (() => {
     + '<form method="dialog"><button value="ok">OK</button></form>';
   document.body.append(dialog);
   function showLink(href, copied) {
+    dialog.classList.remove('none');
     dialog.querySelector('.caption').textContent = WORDS.link;
     dialog.querySelector('.text').textContent = copied ? WORDS.copied : WORDS.copyIt;
     const field = dialog.querySelector('input');
@@ -214,6 +226,24 @@ const KalorixFiles = (() => {
       dialog.showModal();
     field.focus();
     field.select();
+  }
+  // Instead of a link: why there is none, and the download.
+  const saveInstead = document.createElement('button');
+  saveInstead.type = 'button';
+  saveInstead.className = 'save';
+  saveInstead.addEventListener('click', () => {
+    dialog.close();
+    download();
+  });
+  dialog.querySelector('form').prepend(saveInstead);
+  function showNoLink() {
+    dialog.classList.add('none');
+    dialog.querySelector('.caption').textContent = WORDS.link;
+    dialog.querySelector('.text').textContent = WORDS.noLink;
+    saveInstead.textContent = WORDS.save;
+    if (!dialog.open)
+      dialog.showModal();
+    saveInstead.focus();
   }
 
   // ---- the commands -------------------------------------------------------------------

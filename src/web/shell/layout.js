@@ -168,7 +168,7 @@
     el.setAttribute('aria-label', b.hint);
     Object.assign(el.style, { left: `${b.left}px`, top: `${b.top}px`, width: `${b.width}px`, height: `${b.height}px` });
     const img = document.createElement('img');
-    img.src = `glyphs/${b.glyph}.png`;
+    img.src = KalorixPage.fileUrl(`glyphs/${b.glyph}.png`);
     img.alt = '';
     Object.assign(img.style, {
       width: `${b.size}px`, height: `${b.size}px`,

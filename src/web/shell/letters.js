@@ -33,7 +33,7 @@ const KalorixLetters = (() => {
 
   async function loadLetters() {
     try {
-      const r = await fetch('letters.json');
+      const r = await KalorixPage.fetchFile('letters.json');
       if (r.ok)
         for (const face of (await r.json()).faces)
           letterFaces.set(fontFor(face.family, face.px, face.bold), face);

@@ -41,7 +41,7 @@ const KalorixMenus = (() => {
       row.dataset.name = item.name;
       if (item.icon) {
         const img = document.createElement('img');
-        img.src = `icons/${item.icon}.png`;
+        img.src = KalorixPage.fileUrl(`icons/${item.icon}.png`);
         img.alt = '';
         row.append(img);
       }

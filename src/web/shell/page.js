@@ -32,7 +32,7 @@ const KalorixPage = (() => {
     get benchKeys() { return tr('Tab: από αντικείμενο σε αντικείμενο. Βέλη: μετακίνηση. Enter: κλικ. Shift+F10: σήκωμα, και μετά Tab ως τη θέση και Enter για απόθεση ή Escape για επιστροφή.'); },
     get languages() { return tr('Γλώσσα'); },
     get notStarted() { return tr('Το πρόγραμμα δεν ξεκίνησε'); },
-    get fileUrl() { return tr('Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://.'); },
+    get fileUrl() { return tr('Η σελίδα άνοιξε ως αρχείο (file://), και έτσι ο φυλλομετρητής δεν αφήνει το πρόγραμμα να φορτώσει τα αρχεία του. Ανοίξτε τη μέσω διακομιστή web, με διεύθυνση που αρχίζει από http:// ή https://. Χωρίς διακομιστή, ανοίξτε αντί γι’ αυτήν το kalorix.html: όλο το πρόγραμμα σε ένα αρχείο, που ανοίγει με διπλό κλικ, και από στικάκι USB, χωρίς διαδίκτυο. Το δίνει η διανομή του προγράμματος, δίπλα στον φάκελο της σελίδας.'); },
     // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
     missing: (file) => tr('Ο διακομιστής δεν βρήκε το αρχείο «%s». Αντιγράψτε ξανά ολόκληρο τον φάκελο του προγράμματος στον διακομιστή και ανανεώστε τη σελίδα.').replace('%s', file),
     // TRANSLATORS: %s is the name of a file of the page, e.g. kalorix.wasm.
@@ -53,5 +53,33 @@ const KalorixPage = (() => {
   const onProgram = (take) => takers.push(take);
   const program = (m) => takers.forEach((take) => take(m));
 
-  return { $, hasLang, tr, TEXTS, view, onProgram, program };
+  // The page's files: fetched from its folder, or in the one-file page
+  // (kalorix.html, opened from a disk where nothing can be fetched) taken
+  // from the page itself, kalorixFiles: each file's bytes in base64 by its
+  // name in the folder, and the address the page is published at, if any.
+  const ONE_FILE = self.kalorixFiles || null;
+  const oneFile = ONE_FILE !== null;
+  const publicUrl = (ONE_FILE && ONE_FILE.publicUrl) || '';
+  const TYPES = { png: 'image/png', svg: 'image/svg+xml', wav: 'audio/wav', json: 'application/json' };
+  const bytesOf = (name) => {
+    const text = atob(ONE_FILE[name]);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i)
+      bytes[i] = text.charCodeAt(i);
+    return bytes;
+  };
+  const fetchFile = (name, init) => {
+    if (!oneFile)
+      return fetch(name, init);
+    if (typeof ONE_FILE[name] !== 'string')
+      return Promise.resolve(new Response(null, { status: 404 }));
+    return Promise.resolve(new Response(bytesOf(name)));
+  };
+  // An address for an element's src: the file's own, or its bytes in it.
+  const fileUrl = (name) => (oneFile && typeof ONE_FILE[name] === 'string'
+    ? `data:${TYPES[name.split('.').pop()] || 'application/octet-stream'};base64,${ONE_FILE[name]}` : name);
+  // What the program's module is given: in the one file, its WebAssembly.
+  const moduleOptions = () => (oneFile ? { wasmBinary: bytesOf('kalorix.wasm') } : {});
+
+  return { $, hasLang, tr, TEXTS, view, onProgram, program, oneFile, publicUrl, fetchFile, fileUrl, moduleOptions };
 })();

@@ -15,7 +15,7 @@ const KalorixPictures = (() => {
   async function loadPictures() {
     let bytes;
     try {
-      const r = await fetch('pictures.bin');
+      const r = await KalorixPage.fetchFile('pictures.bin');
       if (!r.ok)
         return;
       bytes = new Uint8Array(await r.arrayBuffer());

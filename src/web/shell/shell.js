@@ -8,7 +8,7 @@
 // page's parts (page.js), as it uses them all.
 (() => {
   const K = Kalorix;
-  const { $, TEXTS, program } = KalorixPage;
+  const { $, TEXTS, program, oneFile, moduleOptions } = KalorixPage;
   const { loadPictures } = KalorixPictures;
   const { loadFonts, loadLetters } = KalorixLetters;
   const { prepareAudio } = KalorixSound;
@@ -31,10 +31,12 @@
 
   async function whyNotStarted(error) {
     const text = String((error && error.message) || error);
-    if (location.protocol === 'file:')
+    if (!oneFile && location.protocol === 'file:')
       return TEXTS.fileUrl;
     if (typeof WebAssembly !== 'object')
       return TEXTS.noWasm;
+    if (oneFile)
+      return TEXTS.other(text); // it has all its files in itself
     if (policyRefused || /Content.Security.Policy|wasm-unsafe-eval/i.test(text))
       return TEXTS.policy;
     for (const file of ['kalorix.js', 'kalorix.wasm']) {
@@ -64,7 +66,8 @@
   }
 
   async function start() {
-    if (location.protocol === 'file:')
+    // The folder's page cannot fetch its files from a disk; the one file has them.
+    if (!oneFile && location.protocol === 'file:')
       throw new Error('file:');
     // Each part's end is marked for the page's benchmarks.
     const marked = (name, promise) => promise.then((v) => {
@@ -73,7 +76,7 @@
     });
     performance.mark('kalorix-boot');
     const [m] = await Promise.all([
-      marked('module', KalorixModule()),
+      marked('module', KalorixModule(moduleOptions())),
       marked('pictures', loadPictures()),
       marked('fonts', loadFonts()),
       marked('letters', loadLetters()),

@@ -66,7 +66,7 @@ const KalorixSound = (() => {
     // within it: the click that lights a burner resumes the context here.
     ctx.resume();
     const current = () => generation === soundGeneration;
-    fetch(name, { cache: 'no-cache' })
+    KalorixPage.fetchFile(name, { cache: 'no-cache' })
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))))
       .then((bytes) => ctx.decodeAudioData(bytes))
       // The silence rendered while the file came is dropped, so that the

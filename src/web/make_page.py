@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The kalorix authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Makes the page's script and the one-file page.
+
+    make_page.py script OUT.js PART.js...
+        the page's parts one after another, in their order, as one classic
+        script: one request instead of one for each.
+    make_page.py one-file OUT.html TEMPLATE WEB_DIR PUBLIC_URL
+        kalorix.html: the page (TEMPLATE, the folder's index.html.in) with
+        its style, its scripts (the folder's kalorix.js and kalorix-page.js)
+        and every file it loads in itself, for a
+        browser that opens it from a disk, where it can fetch nothing; under
+        a Content-Security-Policy of its own that allows only these.
+
+Each output is rewritten only when it changes.
+"""
+import base64
+import hashlib
+import json
+import os
+import re
+import sys
+
+# What the one file carries for the page's script to take (page.js,
+# kalorixFiles); the fonts and the drag cursor go into its style instead.
+CARRIED = ("kalorix.wasm", "pictures.bin", "letters.json", "burn.wav")
+CARRIED_DIRS = ("glyphs", "icons")
+TYPES = {".woff2": "font/woff2", ".svg": "image/svg+xml", ".png": "image/png"}
+
+
+def write_if_changed(out, text):
+    try:
+        with open(out, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(out + ".tmp", "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(out + ".tmp", out)
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def joined(parts):
+    # Each part is a whole script ending in a statement; a line between them.
+    return "".join(read(p).rstrip("\n") + "\n" for p in parts)
+
+
+def b64(path):
+    with open(path, "rb") as f:
+        return base64.b64encode(f.read()).decode("ascii")
+
+
+def digest(text):
+    return base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+
+
+def inline_safe(text, what):
+    # Inside <script> or <style> the HTML parser ends the element at "</"
+    # followed by its name, and "<!--" changes how it reads on.
+    if re.search(r"</(script|style)|<!--", text, re.IGNORECASE):
+        sys.exit(f"make_page.py: {what} holds text that would end it inside the page")
+    return text
+
+
+def one_file(out, template, web, public_url):
+    files = {}
+    for name in CARRIED:
+        files[name] = b64(os.path.join(web, name))
+    for d in CARRIED_DIRS:
+        for n in sorted(os.listdir(os.path.join(web, d))):
+            if n.endswith(".png") and not n.startswith("app-"):
+                files[f"{d}/{n}"] = b64(os.path.join(web, d, n))
+    files["publicUrl"] = public_url
+
+    def data_url(m):
+        name = m.group(1)
+        path = os.path.join(web, name)
+        if not os.path.isfile(path):
+            sys.exit(f"make_page.py: the style's {name} is not in {web}")
+        return f'url("data:{TYPES[os.path.splitext(name)[1]]};base64,{b64(path)}")'
+
+    style = inline_safe(re.sub(r'url\(([^)"\':]+)\)', data_url, read(os.path.join(web, "kalorix.css"))), "the style")
+    script = inline_safe("'use strict';\nself.kalorixFiles = " + json.dumps(files, separators=(",", ":"))
+                         + ";\n" + joined([os.path.join(web, "kalorix.js"), os.path.join(web, "kalorix-page.js")]), "the script")
+    # As strict as the page allows: its one script and its one style by their
+    # digests, WebAssembly compiled, pictures and fonts from data: addresses
+    # (the style's and the page's own); nothing fetched, no plug-in, no frame.
+    policy = ("default-src 'none'; "
+              f"script-src 'sha256-{digest(script)}' 'wasm-unsafe-eval'; "
+              f"style-src 'sha256-{digest(style)}'; "
+              "img-src data:; font-src data:; base-uri 'none'")
+    icon = b64(os.path.join(web, "icons", "APP.png"))
+    head = (f'<meta http-equiv="Content-Security-Policy" content="{policy}">\n'
+            f'<link rel="icon" href="data:image/png;base64,{icon}">\n'
+            f"<style>{style}</style>")
+    page = read(template).replace("@KALORIX_PAGE_HEAD@", head)
+    # Classic scripts that run as they are parsed: after the page's elements.
+    page = page.replace("@KALORIX_PAGE_END@", f"<script>{script}</script>")
+    if "@" in re.sub(r"<script>.*</script>|<style>.*</style>", "", page, flags=re.DOTALL):
+        sys.exit("make_page.py: the template has a mark this script does not fill")
+    write_if_changed(out, page)
+
+
+def main():
+    what = sys.argv[1]
+    if what == "script":
+        write_if_changed(sys.argv[2], joined(sys.argv[3:]))
+    elif what == "one-file":
+        one_file(*sys.argv[2:6])
+    else:
+        sys.exit(f"make_page.py: {what}: script or one-file")
+
+
+main()
