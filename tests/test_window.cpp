@@ -11,6 +11,7 @@
 #include "apparatus/paper.h"
 #include "apparatus/rod.h"
 #include "desktop/bench_files.h"
+#include "desktop/picture_command.h"
 #include "desktop/settings.h"
 #include "platform/i18n.h"
 #include "support/bench_fixture.h"
@@ -329,8 +330,8 @@ private slots:
         QTest::newRow("Greek") << "el" << U("Σχετικά με τη «Θερμική αγωγιμότητα»");
         QTest::newRow("English") << "en" << U("About “Thermal conductivity”");
     }
-    // «Σχετικά…» stands after the save and open commands in the strip's
-    // menu, reached by the keys (F10, Down twice, Return), and shows the
+    // «Σχετικά…» stands after the save, open and picture commands in the
+    // strip's menu, reached by the keys (F10, Down three times, Return), and shows the
     // program's name, version and licence; Return closes it.
     void aboutBox()
     {
@@ -341,14 +342,15 @@ private slots:
         const QList<QAction *> entries = f.Win().FileMenu()->actions();
         QCOMPARE(entries.value(0), f.Win().Files().SaveAction());
         QCOMPARE(entries.value(1), f.Win().Files().OpenAction());
-        QCOMPARE(entries.value(2), f.Win().WindowCommand("About"));
+        QCOMPARE(entries.value(2), f.Win().Picture().Action());
+        QCOMPARE(entries.value(3), f.Win().WindowCommand("About"));
         QString shownTitle, shownText;
         bool closed = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (QWidget *popup = QApplication::activePopupWidget()) {
-                QTest::keyClick(popup, Qt::Key_Down);
-                QTest::keyClick(popup, Qt::Key_Down);
+                for (int down = 0; down < 3; ++down)
+                    QTest::keyClick(popup, Qt::Key_Down);
                 // Later, so that this watch sees the box the command opens.
                 QTimer::singleShot(0, popup, [popup] { QTest::keyClick(popup, Qt::Key_Return); });
                 return;
