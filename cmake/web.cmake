@@ -36,7 +36,7 @@ target_link_options(kalorix_web PRIVATE
   -fwasm-exceptions --no-entry
   -sMODULARIZE=1 -sEXPORT_NAME=KalorixModule -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPU8)
 # Debian's emscripten runs its JavaScript optimiser with node, which finds
 # Debian's acorn only there.
 set_property(TARGET kalorix_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -22,6 +22,7 @@
 #include "platform/timer.h"
 
 #include "core/mouse_gestures.h"
+#include "support/invariants.h"
 
 #include <doctest/doctest.h>
 #include <nlohmann/json.hpp>
@@ -138,6 +139,14 @@ struct Bench {
     }
 };
 
+// What the bench's invariants find wrong with it ("" for nothing), asked
+// of a bench just read and of the same bench after it has run.
+std::string Broken(const Bench &b)
+{
+    test::BenchInvariants invariants(100, false);
+    return invariants.Check(*b.Box(), false);
+}
+
 bool SamePixels(const TImage &a, const TImage &b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height())
@@ -248,6 +257,7 @@ TEST_CASE("a saved bench comes back the same, and goes on the same, bit for bit"
     const TLoadResult loaded = LoadBench(*b.Box(), saved);
     REQUIRE_MESSAGE(loaded.Ok, loaded.Message);
     CHECK(Messages.empty());
+    CHECK(Broken(b) == "");
     CHECK(SaveBench(*b.Box()) == saved);
     CHECK(SamePixels(b.Pixels(), a.Pixels()));
     CHECK(RodImages(b) == RodImages(a));
@@ -260,6 +270,7 @@ TEST_CASE("a saved bench comes back the same, and goes on the same, bit for bit"
         CHECK(RodImages(b) == RodImages(a));
         CHECK(SaveBench(*b.Box()) == SaveBench(*a.Box()));
         CHECK(SamePixels(b.Pixels(), a.Pixels()));
+        CHECK(Broken(b) == "");
     }
     // The same gesture on both: the copper rod lifted marks its bar.
     auto copper = [](const Bench &x) {
@@ -335,6 +346,7 @@ TEST_CASE("a document written by hand gives the bench it describes")
     const TLoadResult loaded = LoadBench(*b.Box(), text);
     REQUIRE_MESSAGE(loaded.Ok, loaded.Message);
     CHECK(Messages.empty());
+    CHECK(Broken(b) == "");
     const auto &z = b.Box()->ZOrder();
     REQUIRE(z.size() == 5);
     auto *paper = dynamic_cast<TPaper *>(z[0]);
@@ -501,7 +513,10 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
          "Αντικείμενο 2: η θερμοκρασία της σειράς 170 δεν είναι έγκυρη."},
         {"temperature below 20", [&](Json &j) { item(j, RodAt)["temps"][169] = "40039fffffffffffffff"; return Dump(j); },
          "Αντικείμενο 2: η θερμοκρασία της σειράς 170 δεν είναι έγκυρη."},
-        {"temperature 2^40", [&](Json &j) { item(j, RodAt)["temps"][0] = "40278000000000000000"; return Dump(j); },
+        // The hottest allowed is 2^68 (exponent 0x4043): the next value up is refused.
+        {"temperature just over 2^68", [&](Json &j) { item(j, RodAt)["temps"][0] = "40438000000000000001"; return Dump(j); },
+         "Αντικείμενο 2: η θερμοκρασία της σειράς 1 δεν είναι έγκυρη."},
+        {"temperature 2^69", [&](Json &j) { item(j, RodAt)["temps"][0] = "40448000000000000000"; return Dump(j); },
          "Αντικείμενο 2: η θερμοκρασία της σειράς 1 δεν είναι έγκυρη."},
         {"temperatures rising", [&](Json &j) {
              for (int i = 0; i < 170; ++i)
@@ -553,6 +568,110 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
          "Το αρχείο δεν είναι πάγκος: τα δεδομένα του είναι φωλιασμένα πάνω από 4 επίπεδα."},
         {"nesting inside an item", [&](Json &j) { item(j, RulerAt)["home"] = Json::array({Json::array({1}), 2}); return Dump(j); },
          "Το αρχείο δεν είναι πάγκος: τα δεδομένα του είναι φωλιασμένα πάνω από 4 επίπεδα."},
+
+        // A document is all of its bytes.
+        {"a NUL and junk after the bench", [&](Json &) { return saved + std::string(1, '\0') + "junk"; },
+         "Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte " + std::to_string(saved.size() + 1) + ")."},
+        {"a NUL inside the bench", [&](Json &) { return std::string(saved).insert(1, 1, '\0'); },
+         "Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte 2)."},
+        {"a second value after the bench", [&](Json &) { return saved + "{}"; },
+         "Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte " + std::to_string(saved.size() + 1) + ")."},
+        // Each key once: the parser alone would keep the last.
+        {"version twice", [&](Json &) {
+             std::string text = saved;
+             return text.replace(text.find("\"version\":1"), 11, "\"version\":2,\"version\":1");
+         },
+         "Το αρχείο δεν είναι πάγκος: το πεδίο «version» υπάρχει δύο φορές στο ίδιο αντικείμενο."},
+        {"format twice", [&](Json &) {
+             std::string text = saved;
+             return text.replace(0, 1, "{\"format\":\"other\",");
+         },
+         "Το αρχείο δεν είναι πάγκος: το πεδίο «format» υπάρχει δύο φορές στο ίδιο αντικείμενο."},
+        {"a field twice in an item", [&](Json &) {
+             std::string text = saved;
+             const std::string ruler = "{\"class\":\"ruler\",";
+             return text.replace(text.find(ruler), ruler.size(), ruler + "\"left\":5,");
+         },
+         "Το αρχείο δεν είναι πάγκος: το πεδίο «left» υπάρχει δύο φορές στο ίδιο αντικείμενο."},
+        // Whatever the document holds, the message stays short.
+        {"a huge unexpected field", [](Json &j) { j[std::string(1 << 20, 'k')] = 1; return Dump(j); },
+         "Περιττό πεδίο «" + std::string(32, 'k') + "…»."},
+        {"a huge unexpected field in an item", [&](Json &j) { item(j, RulerAt)[std::string(1 << 20, 'k')] = 1; return Dump(j); },
+         "Αντικείμενο 6: περιττό πεδίο «" + std::string(32, 'k') + "…»."},
+        {"a huge field twice", [&](Json &) {
+             const std::string key = "\"" + std::string(1 << 20, 'k') + "\":1,";
+             std::string text = saved;
+             return text.replace(0, 1, "{" + key + key);
+         },
+         "Το αρχείο δεν είναι πάγκος: το πεδίο «" + std::string(32, 'k') + "…» υπάρχει δύο φορές στο ίδιο αντικείμενο."},
+        {"a long class name cut at a whole letter", [&](Json &j) {
+             std::string name = "a";
+             for (int i = 0; i < 20; ++i)
+                 name += "θ"; // two bytes each: 31 bytes fit, the 16th letter does not
+             item(j, RulerAt)["class"] = name;
+             return Dump(j);
+         },
+         "Αντικείμενο 6: άγνωστο είδος αντικειμένου «aθθθθθθθθθθθθθθθ…»."},
+        {"a NUL in a class name", [&](Json &j) { item(j, RulerAt)["class"] = std::string("rod\0", 4); return Dump(j); },
+         "Αντικείμενο 6: άγνωστο είδος αντικειμένου «rod\\u0000»."},
+        // Items that do not agree with what they are linked to.
+        {"a lit burner without its timer", [&](Json &j) { item(j, BurnerAt)["tick"] = nullptr; return Dump(j); },
+         "Αντικείμενο 3: ο λύχνος είναι αναμμένος, αλλά το «tick» του είναι null."},
+        {"a running stopwatch without its timer", [&](Json &j) { item(j, WatchAt)["tick"] = nullptr; return Dump(j); },
+         "Αντικείμενο 4: το χρονόμετρο μετρά, αλλά το «tick» του είναι null."},
+        {"a heated rod without its timer", [&](Json &j) { item(j, RodAt)["tick"] = nullptr; return Dump(j); },
+         "Αντικείμενο 2: η ράβδος είναι ζεστή ή θερμαίνεται, αλλά το «tick» της είναι null."},
+        {"a warm rod without its timer", [&](Json &j) { item(j, FreeRodAt)["temps"][0] = "4004f000000000000000"; return Dump(j); },
+         "Αντικείμενο 5: η ράβδος είναι ζεστή ή θερμαίνεται, αλλά το «tick» της είναι null."},
+        {"a cold free rod whose timer ticks far off", [&](Json &j) { item(j, FreeRodAt)["tick"] = 900; return Dump(j); },
+         "Αντικείμενο 5: το «tick» της κρύας ράβδου είναι πάνω από ένα βήμα μακριά."},
+        {"a rod heated with no burner", [&](Json &j) { item(j, FreeRodAt)["heated"] = true; item(j, FreeRodAt)["tick"] = 50; return Dump(j); },
+         "Αντικείμενο 5: η ράβδος θερμαίνεται χωρίς αναμμένο λύχνο από κάτω της."},
+        {"a rod heated over a burner that is out", [&](Json &j) {
+             j["sound"] = false;
+             item(j, BurnerAt)["lit"] = false;
+             item(j, BurnerAt)["tick"] = nullptr;
+             return Dump(j);
+         },
+         "Αντικείμενο 2: η ράβδος θερμαίνεται χωρίς αναμμένο λύχνο από κάτω της."},
+        {"a rod not heated over a lit burner", [&](Json &j) { item(j, RodAt)["heated"] = false; return Dump(j); },
+         "Αντικείμενο 2: η ράβδος δεν θερμαίνεται, αν και ο λύχνος από κάτω της είναι αναμμένος."},
+        {"a burner far from its rod", [&](Json &j) { item(j, BurnerAt)["left"] = item(j, BurnerAt)["left"].get<int>() + 5000; return Dump(j); },
+         "Αντικείμενο 2: ο λύχνος 3 δεν βρίσκεται κάτω από τη ράβδο."},
+        {"a burner just too far below its rod", [&](Json &j) {
+             // Its place under the rod is the rod's top + 50 + its height; 512 beyond that is the most.
+             item(j, BurnerAt)["top"] = item(j, RodAt)["top"].get<int>() + 50 + 513;
+             return Dump(j);
+         },
+         "Αντικείμενο 2: ο λύχνος 3 δεν βρίσκεται κάτω από τη ράβδο."},
+        {"a ready stopwatch with sinceStart", [&](Json &j) {
+             Json &w = item(j, WatchAt);
+             w["state"] = "ready";
+             w["tick"] = nullptr;
+             w["elapsed"] = 0;
+             w["sinceStart"] = 5000;
+             return Dump(j);
+         },
+         "Αντικείμενο 4: το χρονόμετρο δεν μετρά, αλλά έχει «sinceStart»."},
+        {"a ready stopwatch showing a time", [&](Json &j) {
+             Json &w = item(j, WatchAt);
+             w["state"] = "ready";
+             w["tick"] = nullptr;
+             w["sinceStart"] = 0;
+             return Dump(j);
+         },
+         "Αντικείμενο 4: το χρονόμετρο είναι μηδενισμένο, αλλά δείχνει χρόνο."},
+        {"a stopped stopwatch showing another time than it kept", [&](Json &j) {
+             Json &w = item(j, WatchAt);
+             w["state"] = "stopped";
+             w["tick"] = nullptr;
+             w["sinceStart"] = 0;
+             w["saved"] = 0.5;
+             return Dump(j);
+         },
+         "Αντικείμενο 4: το χρονόμετρο σταμάτησε, αλλά το «elapsed» διαφέρει από το «saved»."},
+        {"a running stopwatch with a kept time", [&](Json &j) { item(j, WatchAt)["saved"] = 3650; return Dump(j); },
+         "Αντικείμενο 4: το χρονόμετρο μετρά, αλλά το «saved» δεν είναι 0."},
     };
 
     const std::vector<TGraphicControl *> itemsBefore = b.Box()->ZOrder();
@@ -568,6 +687,9 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
             CHECK(result.Message.starts_with(c.Message.substr(0, c.Message.size() - ellipsis.size())));
         else
             CHECK(result.Message == c.Message);
+        // Short, whatever the text held: the item's number and at most a
+        // cut word or two of the document's.
+        CHECK(result.Message.size() < 200);
         CHECK(SaveBench(*b.Box()) == saved);
         CHECK(b.Box()->ZOrder() == itemsBefore);
         CHECK(SamePixels(b.Pixels(), pixelsBefore));
@@ -580,6 +702,93 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
     CHECK(LoadBench(*b.Box(), saved).Ok);
     CHECK(SaveBench(*b.Box()) == saved);
     CHECK(SamePixels(b.Pixels(), pixelsBefore));
+    CHECK(Broken(b) == "");
+}
+
+TEST_CASE("white space after the bench, and -0 for a time, read as the program writes them")
+{
+    Bench a;
+    const std::string saved = SmallBench(a);
+    Json j = Json::parse(saved);
+    j["items"].push_back(Json::parse(R"({"class":"stopwatch","left":5,"home":[0,0],"top":300,"state":"ready","elapsed":0,"saved":0,"sinceStart":0,"tick":null})"));
+    std::string text = j.dump();
+    const std::string zeros = "\"elapsed\":0,\"saved\":0,";
+    REQUIRE(text.find(zeros) != std::string::npos);
+    text.replace(text.find(zeros), zeros.size(), "\"elapsed\":-0.0,\"saved\":-0.0,");
+    Bench b;
+    const TLoadResult loaded = LoadBench(*b.Box(), text + " \t\r\n\n");
+    REQUIRE_MESSAGE(loaded.Ok, loaded.Message);
+    CHECK(Broken(b) == "");
+    const std::string again = SaveBench(*b.Box());
+    CHECK(again.find("-0.") == std::string::npos);
+    CHECK(again.find(R"("state":"ready","elapsed":0.0,"saved":0.0,"sinceStart":0,"tick":null)") != std::string::npos);
+}
+
+namespace {
+
+// 2^68 - 16 and 2^68 as the x87 unit holds them.
+const char *const BelowHottest = "4042ffffffffffffffff";
+const char *const Hottest = "40438000000000000000";
+
+Json Rows(const char *image)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < RodHeat::Rows; ++i)
+        rows.push_back(image);
+    return rows;
+}
+
+} // namespace
+
+// Whatever the reader takes, the program saves and reads back at any later
+// moment: a bench at every limit is run, saved and read back, again and
+// again, and keeps to the limits without losing anything else.
+TEST_CASE("a bench at every limit runs, saves and reads back at any later moment")
+{
+    Bench a;
+    Json j = Json::parse(SmallBench(a));
+    auto item = [&](int i) -> Json & { return j["items"][static_cast<std::size_t>(i)]; };
+    item(RodAt)["material"] = "glass"; // the largest heating step
+    item(RodAt)["temps"] = Rows(BelowHottest);
+    item(FreeRodAt)["temps"] = Rows(Hottest);
+    item(FreeRodAt)["tick"] = 100;
+    const std::int64_t maxMs = static_cast<std::int64_t>(BenchFormat::MaxDays) * 86400000;
+    item(WatchAt)["elapsed"] = BenchFormat::MaxDays;
+    item(WatchAt)["sinceStart"] = maxMs;
+    Json stopped = item(WatchAt);
+    stopped["state"] = "stopped";
+    stopped["saved"] = BenchFormat::MaxDays;
+    stopped["sinceStart"] = 0;
+    stopped["tick"] = nullptr;
+    const std::size_t StoppedAt = j["items"].size();
+    j["items"].push_back(stopped);
+    item(RulerAt)["left"] = BenchFormat::MaxPlace;
+    item(RulerAt)["top"] = -BenchFormat::MaxPlace;
+    item(RulerAt)["home"] = Json::array({-BenchFormat::MaxPlace, BenchFormat::MaxPlace});
+    while (j["items"].size() < BenchFormat::MaxItems)
+        j["items"].push_back(item(RulerAt));
+    std::string text = j.dump();
+
+    Bench b;
+    for (const int ms : {0, 1000, 3600000}) {
+        CAPTURE(ms);
+        Timers::Advance(ms);
+        const TLoadResult loaded = LoadBench(*b.Box(), text);
+        REQUIRE_MESSAGE(loaded.Ok, loaded.Message);
+        CHECK(Broken(b) == "");
+        Timers::Advance(1000);
+        CHECK(Broken(b) == "");
+        text = SaveBench(*b.Box());
+        const Json now = Json::parse(text);
+        // The glass rod has reached the hottest row allowed and stays there;
+        // the rod at it keeps it while it would cool.
+        CHECK(now["items"][RodAt]["temps"][0] == Hottest);
+        CHECK(now["items"][FreeRodAt]["temps"][0] == Hottest);
+        CHECK(now["items"][WatchAt]["elapsed"] == BenchFormat::MaxDays);
+        CHECK(now["items"][WatchAt]["sinceStart"] == maxMs);
+        CHECK(now["items"][StoppedAt]["elapsed"] == BenchFormat::MaxDays);
+        CHECK(now["items"].size() == BenchFormat::MaxItems);
+    }
 }
 
 TEST_CASE("the refusal speaks the user's language")

@@ -920,6 +920,8 @@ QString SaveAndRestore(BenchFixture &f)
     if (!loaded)
         return QStringLiteral("the saved bench was refused: %1").arg(QString::fromStdString(loaded.Message));
     BenchFixture::Settle();
+    if (const std::string why = BenchInvariants().Check(*f.Box(), false); !why.empty())
+        return QStringLiteral("the bench read back is broken: %1").arg(QString::fromStdString(why));
     f.View()->horizontalScrollBar()->setValue(scroll.x());
     f.View()->verticalScrollBar()->setValue(scroll.y());
     BenchFixture::Settle();

@@ -10,6 +10,7 @@
 #include "aids/smallclock.h"
 #include "app/bench_document.h"
 #include "apparatus/bunsen.h"
+#include "apparatus/paper.h"
 #include "apparatus/rod.h"
 #include "bench/wastebox.h"
 #include "platform/dialogs.h"
@@ -311,11 +312,22 @@ TEST_CASE("a bench saved, then taken up after an absence on a new clock, is wher
                 return item;
             };
             put(new TWastesBox(&box));
+            // The rod standing in a paper's slot with the burner under it,
+            // as the reader takes a heated rod only.
+            auto *paper = put(new TPaper(&box));
             auto *rod = put(new TGlass(&box));
             auto *burner = put(new TBunsen(&box));
             auto *watch = put(new TSmallClock(&box));
-            rod->SetHeated(true);
-            burner->SetLit(true);
+            rod->SetLeft(paper->Left() + DockOffset(1).X);
+            rod->SetTop(paper->Top() + DockOffset(1).Y);
+            paper->FSlots[0] = rod;
+            rod->FPaper = paper;
+            rod->FSlot = 1;
+            burner->SetLeft(rod->Left() + BurnerOffset(burner->Height()).X);
+            burner->SetTop(rod->Top() + BurnerOffset(burner->Height()).Y);
+            rod->FBunsen = burner;
+            burner->FRod = rod;
+            burner->SetLit(true); // heats the rod
             watch->StartTimer();
             watch->FStart = Time();
             watch->FReady = false;

@@ -54,6 +54,32 @@ struct Refusal {
     throw Refusal{std::move(message)};
 }
 
+// A text from the document as a message shows it: control characters as
+// JSON writes them (a NUL would end the page's text), at most MaxShown
+// bytes cut at a whole character, so that no document makes a message long.
+std::string Shown(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::string piece(1, text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            piece = std::string("\\u00") + digits[c >> 4] + digits[c & 0xf];
+        } else if (c >= 0x80) {
+            std::size_t end = i + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            piece = std::string(text.substr(i, end - i));
+            i = end - 1;
+        }
+        if (out.size() + piece.size() > BenchFormat::MaxShown)
+            return out + "…";
+        out += piece;
+    }
+    return out;
+}
+
 // ---- temperatures as their 80 bits ----------------------------------------
 
 std::string Hex(X87Image image)
@@ -119,8 +145,11 @@ bool ValidTemperature(X87Image image)
     // within the model's range.
     if ((image.SignExponent & 0x8000) || biased == 0 || biased == 0x7fff || !(image.Significand >> 63))
         return false;
-    const Extended t = FromImage(image);
-    return t >= FromDecimal<Extended>(KALORIX_DECIMAL(20.0)) && t <= FromDecimal<Extended>(BenchFormat::MaxTemperature);
+    // At most 2^MaxTemperatureLog2: below its exponent, or that power itself.
+    const int top = 0x3fff + BenchFormat::MaxTemperatureLog2;
+    if (biased > top || (biased == top && image.Significand != std::uint64_t{1} << 63))
+        return false;
+    return FromImage(image) >= FromDecimal<Extended>(KALORIX_DECIMAL(20.0));
 }
 
 // ---- writing --------------------------------------------------------------
@@ -203,6 +232,9 @@ ordered ItemJson(const TSavedItem &s)
 // ---- reading --------------------------------------------------------------
 
 struct TooDeep {};
+struct TwiceKey {
+    std::string Key;
+};
 
 [[noreturn]] void RefuseLink(const std::string &index, const char *field)
 {
@@ -246,7 +278,7 @@ public:
                 Refuse(Say(N_("Αντικείμενο %1: λείπει το πεδίο «%2»."), {FIndex, n}));
         for (const auto &[key, value] : FObject.items())
             if (std::find(names.begin(), names.end(), key) == names.end())
-                Refuse(Say(N_("Αντικείμενο %1: περιττό πεδίο «%2»."), {FIndex, key}));
+                Refuse(Say(N_("Αντικείμενο %1: περιττό πεδίο «%2»."), {FIndex, Shown(key)}));
     }
 
     static bool IntOf(const json &v, std::int64_t lo, std::int64_t hi, std::int64_t &out)
@@ -289,7 +321,7 @@ public:
         const double d = v.get<double>();
         if (!std::isfinite(d) || d < 0 || d > BenchFormat::MaxDays)
             Bad(field);
-        return d;
+        return d == 0 ? 0.0 : d; // -0 is read as 0, and written back so
     }
 
     // One of the words; its place among them.
@@ -364,15 +396,9 @@ TSavedItem ReadItem(const json &o, std::size_t index, std::size_t count)
                            : std::end(ClassNames);
     if (known == std::end(ClassNames))
     {
-        // Shown as written, shortened at a whole character.
-        std::string what = name.is_string() ? name.get<std::string>() : name.dump();
-        if (what.size() > 32) {
-            std::size_t cut = 32;
-            while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80)
-                --cut;
-            what = what.substr(0, cut) + "…";
-        }
-        Refuse(Say(N_("Αντικείμενο %1: άγνωστο είδος αντικειμένου «%2»."), {number, what}));
+        // Shown as written, shortened.
+        Refuse(Say(N_("Αντικείμενο %1: άγνωστο είδος αντικειμένου «%2»."),
+                   {number, Shown(name.is_string() ? name.get_ref<const std::string &>() : name.dump())}));
     }
 
     TSavedItem s;
@@ -490,24 +516,107 @@ void CheckBench(const TBenchDocument &doc)
         Refuse(Say(N_("Ο πάγκος έχει τον ήχο του λύχνου χωρίς αναμμένο λύχνο.")));
 }
 
-void ReadDocument(std::string_view text, TBenchDocument &out)
+bool Cold(const TSavedItem &rod)
 {
-    if (text.size() > BenchFormat::MaxBytes)
-        Refuse(Say(N_("Το αρχείο είναι πολύ μεγάλο για πάγκο: πάνω από %1 MiB."), {Num(BenchFormat::MaxBytes >> 20)}));
-    json top;
+    return FromImage(rod.Temps[0]) == FromDecimal<Extended>(KALORIX_DECIMAL(20.0));
+}
+
+// What linked items must agree on, as the program keeps it: a timer exactly
+// where something runs, a rod heated exactly over a lit burner that stands
+// under it, a stopwatch's readings as its state leaves them.
+void CheckAgreement(const TBenchDocument &doc)
+{
+    const auto &items = doc.Items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TSavedItem &s = items[i];
+        const std::string number = Num(static_cast<std::int64_t>(i));
+        auto refuse = [&](const char *why) { Refuse(Say(why, {number})); };
+        switch (s.Class) {
+        case Kind::Burner:
+            if (s.Lit && !s.Tick)
+                refuse(N_("Αντικείμενο %1: ο λύχνος είναι αναμμένος, αλλά το «tick» του είναι null."));
+            break;
+        case Kind::Stopwatch:
+            if (s.State == Watch::Running && !s.Tick)
+                refuse(N_("Αντικείμενο %1: το χρονόμετρο μετρά, αλλά το «tick» του είναι null."));
+            if (s.State != Watch::Running && s.SinceStart != 0)
+                refuse(N_("Αντικείμενο %1: το χρονόμετρο δεν μετρά, αλλά έχει «sinceStart»."));
+            // Reset, a watch reads 0; stopped, it keeps its reading; it
+            // starts only from 0.
+            if (s.State == Watch::Ready && (s.Elapsed != 0 || s.Saved != 0))
+                refuse(N_("Αντικείμενο %1: το χρονόμετρο είναι μηδενισμένο, αλλά δείχνει χρόνο."));
+            if (s.State == Watch::Stopped && s.Elapsed != s.Saved)
+                refuse(N_("Αντικείμενο %1: το χρονόμετρο σταμάτησε, αλλά το «elapsed» διαφέρει από το «saved»."));
+            if (s.State == Watch::Running && s.Saved != 0)
+                refuse(N_("Αντικείμενο %1: το χρονόμετρο μετρά, αλλά το «saved» δεν είναι 0."));
+            break;
+        case Kind::Rod: {
+            const TSavedItem *burner = s.Burner >= 0 ? &items[static_cast<std::size_t>(s.Burner)] : nullptr;
+            if (s.Heated != (burner && burner->Lit))
+                refuse(s.Heated ? N_("Αντικείμενο %1: η ράβδος θερμαίνεται χωρίς αναμμένο λύχνο από κάτω της.")
+                                : N_("Αντικείμενο %1: η ράβδος δεν θερμαίνεται, αν και ο λύχνος από κάτω της είναι αναμμένος."));
+            if (!s.Tick && (s.Heated || !Cold(s)))
+                refuse(N_("Αντικείμενο %1: η ράβδος είναι ζεστή ή θερμαίνεται, αλλά το «tick» της είναι null."));
+            // A cold rod off the flame keeps its timer only up to the tick
+            // that lets it go.
+            if (s.Tick && !s.Heated && Cold(s) && *s.Tick > TRod::TickInterval)
+                refuse(N_("Αντικείμενο %1: το «tick» της κρύας ράβδου είναι πάνω από ένα βήμα μακριά."));
+            if (burner) {
+                const Offset at = BurnerOffset(0);
+                if (std::abs(static_cast<std::int64_t>(burner->Left) - (s.Left + at.X)) > BenchFormat::MaxBurnerLag
+                    || std::abs(static_cast<std::int64_t>(burner->Top) - (s.Top + at.Y)) > BenchFormat::MaxBurnerLag)
+                    Refuse(Say(N_("Αντικείμενο %1: ο λύχνος %2 δεν βρίσκεται κάτω από τη ράβδο."), {number, Num(s.Burner)}));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// The text as JSON, every byte of it: nothing but white space after the
+// value, each key once in its object, nesting no deeper than the format.
+json ParseText(std::string_view text)
+{
+    // The parser takes a NUL byte for the end of the text; no JSON holds one
+    // (a string writes it \u0000), so one is refused where it stands.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        Refuse(Say(N_("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte %1)."),
+                   {Num(static_cast<std::int64_t>(nul) + 1)}));
     try {
-        // Deeper than the format goes is refused as it is met, before it can
-        // cost memory or time.
-        const json::parser_callback_t depth = [](int level, json::parse_event_t event, json &) {
-            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
-                && level >= BenchFormat::MaxDepth)
-                throw TooDeep{};
+        // The keys of each object open now, to refuse a key met twice (the
+        // parser would keep the last one); deeper than the format goes is
+        // refused as it is met, before it can cost memory or time.
+        std::vector<std::set<std::string>> open;
+        const json::parser_callback_t check = [&open](int level, json::parse_event_t event, json &parsed) {
+            switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                if (level >= BenchFormat::MaxDepth)
+                    throw TooDeep{};
+                if (event == json::parse_event_t::object_start)
+                    open.emplace_back();
+                break;
+            case json::parse_event_t::object_end:
+                open.pop_back();
+                break;
+            case json::parse_event_t::key:
+                if (!open.back().insert(parsed.get<std::string>()).second)
+                    throw TwiceKey{parsed.get<std::string>()};
+                break;
+            default:
+                break;
+            }
             return true;
         };
-        top = json::parse(text.begin(), text.end(), depth);
+        return json::parse(text.begin(), text.end(), check);
     } catch (const TooDeep &) {
         Refuse(Say(N_("Το αρχείο δεν είναι πάγκος: τα δεδομένα του είναι φωλιασμένα πάνω από %1 επίπεδα."),
                    {Num(BenchFormat::MaxDepth)}));
+    } catch (const TwiceKey &twice) {
+        Refuse(Say(N_("Το αρχείο δεν είναι πάγκος: το πεδίο «%1» υπάρχει δύο φορές στο ίδιο αντικείμενο."),
+                   {Shown(twice.Key)}));
     } catch (const json::parse_error &e) {
         Refuse(Say(N_("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte %1)."),
                    {Num(static_cast<std::int64_t>(e.byte))}));
@@ -516,6 +625,13 @@ void ReadDocument(std::string_view text, TBenchDocument &out)
     } catch (const json::exception &) {
         Refuse(Say(N_("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON.")));
     }
+}
+
+void ReadDocument(std::string_view text, TBenchDocument &out)
+{
+    if (text.size() > BenchFormat::MaxBytes)
+        Refuse(Say(N_("Το αρχείο είναι πολύ μεγάλο για πάγκο: πάνω από %1 MiB."), {Num(BenchFormat::MaxBytes >> 20)}));
+    const json top = ParseText(text);
     if (!top.is_object() || !top.contains("format") || top["format"] != BenchFormat::Name)
         Refuse(Say(N_("Το αρχείο δεν είναι πάγκος αυτού του προγράμματος.")));
     // The version first: a newer format may differ in anything else.
@@ -532,7 +648,7 @@ void ReadDocument(std::string_view text, TBenchDocument &out)
             Refuse(Say(N_("Λείπει το πεδίο «%1»."), {field}));
     for (const auto &[key, value] : top.items())
         if (key != "format" && key != "version" && key != "sound" && key != "items")
-            Refuse(Say(N_("Περιττό πεδίο «%1»."), {key}));
+            Refuse(Say(N_("Περιττό πεδίο «%1»."), {Shown(key)}));
     if (!top["sound"].is_boolean())
         Refuse(Say(N_("Το πεδίο «%1» έχει λάθος τύπο ή τιμή εκτός ορίων."), {"sound"}));
     const json &items = top["items"];
@@ -546,6 +662,7 @@ void ReadDocument(std::string_view text, TBenchDocument &out)
     for (std::size_t i = 0; i < items.size(); ++i)
         doc.Items.push_back(ReadItem(items[i], i, items.size()));
     CheckBench(doc);
+    CheckAgreement(doc);
     out = std::move(doc);
 }
 
@@ -635,10 +752,13 @@ TBenchDocument DescribeForSaving(const TScrollBox &box)
         } else if (auto *watch = dynamic_cast<TSmallClock *>(item)) {
             s.Class = Kind::Stopwatch;
             s.State = watch->FRunning ? Watch::Running : watch->FStopped ? Watch::Stopped : Watch::Ready;
-            s.Elapsed = watch->FElapsed;
-            s.Saved = watch->FSaved;
+            // Held at the reader's limits: a watch left running for years
+            // must still read back.
+            s.Elapsed = std::min<double>(watch->FElapsed, BenchFormat::MaxDays);
+            s.Saved = std::min<double>(watch->FSaved, BenchFormat::MaxDays);
             if (watch->FRunning) {
-                s.SinceStart = std::max<std::int64_t>(0, now - ClockMs(watch->FStart));
+                s.SinceStart = std::clamp<std::int64_t>(now - ClockMs(watch->FStart), 0,
+                                                        static_cast<std::int64_t>(BenchFormat::MaxDays * MsPerDay));
                 s.Tick = TickOf(watch->FTimer);
             }
         } else if (dynamic_cast<TRuler *>(item)) {

@@ -41,11 +41,21 @@ constexpr int MaxDepth = 4;
 // Places, on either axis, in pixels from the workbench's corner: many
 // screens' worth, where a user's moves take items.
 constexpr int MaxPlace = 16384;
-// Hottest row allowed: a glass rod heated without a break for over three
-// months stays below it.
-constexpr Decimal MaxTemperature = KALORIX_DECIMAL(1000000000.0);
-// A stopwatch's readings, in days.
+// Hottest row allowed: 2^68 (2.95 x 10^20) degrees. There the 64-bit
+// significand's last place (32 degrees) is more than twice the largest
+// heating step (glass, 10), so a tick adds nothing: no rod, heated for any
+// time, passes it.
+constexpr int MaxTemperatureLog2 = 68;
+// A stopwatch's readings, in days (ten years). A watch left running longer
+// is saved at this reading, so that its save still reads back.
 constexpr double MaxDays = 3650;
+// How far a burner under a rod may stand from the place the rod puts it
+// (on either axis): a paper's move leaves it behind by the move's last
+// step, a few pixels each time.
+constexpr int MaxBurnerLag = 512;
+// Texts taken from the document are shown in a message at most this long
+// (in bytes, cut at a whole character).
+constexpr std::size_t MaxShown = 32;
 // A timer's next tick is at most one interval and one beat away.
 constexpr std::int64_t MaxTickMs = 1000;
 } // namespace BenchFormat

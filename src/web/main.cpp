@@ -302,12 +302,13 @@ EMSCRIPTEN_KEEPALIVE char *kalorix_text_buffer(int bytes)
     return buffer.data();
 }
 
-// Replaces the bench by a document saved `agoMs` ago (0: as it is now): its
-// timers are due as they were then, so that the wake-ups make up the time
-// since as for a page woken late, and its stopwatches count from then.
-// Returns "" when it is taken, else why not in the user's language; a
-// refused text leaves the bench as it was.
-EMSCRIPTEN_KEEPALIVE const char *kalorix_load(const char *text, double agoMs)
+// Replaces the bench by a document of `length` bytes saved `agoMs` ago (0:
+// as it is now): its timers are due as they were then, so that the wake-ups
+// make up the time since as for a page woken late, and its stopwatches count
+// from then. Returns "" when it is taken, else why not in the user's
+// language; a refused text leaves the bench as it was. Every byte is the
+// document's, a NUL one too: it is refused as the desktop refuses it.
+EMSCRIPTEN_KEEPALIVE const char *kalorix_load(const char *text, int length, double agoMs)
 {
     static std::string out;
     out.clear();
@@ -317,7 +318,7 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_load(const char *text, double agoMs)
     TEventScope scope;
     // Checked whole first: a refused text touches nothing, a drag included.
     TBenchDocument doc;
-    if (const TLoadResult read = ReadBench(text, doc); !read) {
+    if (const TLoadResult read = ReadBench(std::string_view(text, static_cast<std::size_t>(length > 0 ? length : 0)), doc); !read) {
         out = read.Message;
         return out.c_str();
     }

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's reader against any text at all: it must refuse or accept
 // without a crash, a leak, undefined behaviour or unbounded memory. What it
-// accepts is built into a bench that runs a while; saved, that bench must
-// read back and build into one that saves the same again.
+// accepts is built into a bench that keeps the bench's invariants, as built
+// and as it runs a while; saved, that bench must read back and build into
+// one that saves the same again.
 
 #include "app/bench_document.h"
 #include "platform/backend.h"
@@ -11,6 +12,7 @@
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "support/invariants.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -87,12 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     TScrollBox first;
     BuildBench(first, doc);
+    test::BenchInvariants invariants(100, false);
+    if (const std::string why = invariants.Check(first, false); !why.empty())
+        Broken("an accepted bench is built broken", why + "\n" + std::string(text));
     Timers::Advance(250);
+    if (const std::string why = invariants.Check(first, false); !why.empty())
+        Broken("an accepted bench breaks as it runs", why + "\n" + std::string(text));
     const std::string saved = SaveBench(first);
     TScrollBox second;
     const TLoadResult again = LoadBench(second, saved);
     if (!again)
         Broken("a saved bench is refused", again.Message + "\n" + saved);
+    if (const std::string why = test::BenchInvariants(100, false).Check(second, false); !why.empty())
+        Broken("a saved bench reads back broken", why + "\n" + saved);
     if (SaveBench(second) != saved)
         Broken("a saved bench reads back otherwise", saved);
     return 0;

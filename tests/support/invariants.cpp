@@ -30,6 +30,21 @@ std::string Str(long long n)
     return std::to_string(n);
 }
 
+// The timers the items of a workbench own.
+int OwnedTimers(const TScrollBox &box)
+{
+    int n = 0;
+    for (const TGraphicControl *c : box.Components()) {
+        if (auto *rod = dynamic_cast<const TRod *>(c))
+            n += rod->FTimer ? 1 : 0;
+        else if (auto *b = dynamic_cast<const TBunsen *>(c))
+            n += b->FTimer ? 1 : 0;
+        else if (auto *k = dynamic_cast<const TSmallClock *>(c))
+            n += k->FTimer ? 1 : 0;
+    }
+    return n;
+}
+
 } // namespace
 
 std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
@@ -42,7 +57,7 @@ std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
     std::map<const TRod *, std::pair<const TTimer *, std::int64_t>> seen;
     const TGraphicControl *dragged = DragManager::Instance().Source();
 
-    if (TScrollBox::All().size() != 1)
+    if (FAlone && TScrollBox::All().size() != 1)
         return Str(static_cast<long long>(TScrollBox::All().size())) + " workbenches";
 
     for (size_t n = 0; n < items.size(); ++n) {
@@ -126,6 +141,10 @@ std::string BenchInvariants::Check(const TScrollBox &box, bool buttonsHeld)
         }
     }
     FTimerSeen = std::move(seen);
+    if (!FAlone)
+        for (const TScrollBox *other : TScrollBox::All())
+            if (other != &box)
+                timers += OwnedTimers(*other);
 
     if (bins != 1)
         return Str(bins) + " waste bins";

@@ -30,7 +30,12 @@ public:
     // `timerGraceMs`: how long a rod may keep its timer at 20 degrees. Its
     // releasing tick comes one interval (100 ms) after the last warm one on
     // virtual time; real timers may wake later on a busy machine.
-    explicit BenchInvariants(std::int64_t timerGraceMs = 100) : FTimerGraceMs(timerGraceMs) {}
+    // `alone`: the program's one workbench; a test may keep others beside
+    // it, whose items' timers then count as theirs.
+    explicit BenchInvariants(std::int64_t timerGraceMs = 100, bool alone = true)
+        : FTimerGraceMs(timerGraceMs), FAlone(alone)
+    {
+    }
 
     // "" when all holds, else what is broken. `buttonsHeld`: whether any
     // mouse button is down now. Call after every event.
@@ -38,6 +43,7 @@ public:
 
 private:
     std::int64_t FTimerGraceMs;
+    bool FAlone;
     // Each rod's timer and when it was first seen.
     std::map<const TRod *, std::pair<const TTimer *, std::int64_t>> FTimerSeen;
 };

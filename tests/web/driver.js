@@ -62,6 +62,10 @@ class Browser {
     this.b = b;
     this.name = BROWSER;
   }
+  // The browser's first process, whose descendants are all of its others.
+  pid() {
+    return this.b.process().pid;
+  }
   // A new tab, in front; its viewport as in a browser context's options
   // (deviceScaleFactor null: the browser's own ratio).
   // `locale`: the browser's preferred language (navigator.languages and

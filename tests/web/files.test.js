@@ -5,8 +5,10 @@
 // middle of a heating run, with the time away made up; a file downloaded and
 // opened again; a link that carries the bench, made in one browser and
 // opened in another; a file through the desktop program's core and back;
-// what cannot be read refused with its message, the bench left as it was;
-// and a page without storage that works all the same.
+// what cannot be read refused with its message, the bench left as it was,
+// a file's bytes read as the desktop reads them, a link that inflates to
+// gigabytes refused at once and in little memory, a tab's bench that cannot
+// come back said so; and a page without storage that works all the same.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -24,7 +26,7 @@ function benchDoc({ bars = [0, 0, 0, 0, 0, 0], lit = false, watch = 'ready', ela
   const temps = Array(170).fill(COLD).join(',');
   return `{"format":"kalorix-bench","version":1,"sound":false,"items":[
 {"class":"paper","left":60,"top":40,"home":[60,40],"bars":[${bars.join(',')}]},
-{"class":"rod","left":84,"top":36,"home":[0,0],"material":"glass","temps":[${temps}],"reach":0,"front":0,"heated":false,"tick":null,"paper":0,"slot":1,"burner":2},
+{"class":"rod","left":84,"top":36,"home":[0,0],"material":"glass","temps":[${temps}],"reach":0,"front":0,"heated":${lit},"tick":${lit ? 100 : null},"paper":0,"slot":1,"burner":2},
 {"class":"burner","left":74,"top":206,"home":[0,0],"lit":${lit},"frame":1,"shown":0,"tick":${lit ? 50 : null}},
 {"class":"stopwatch","left":300,"top":200,"home":[0,0],"state":"${watch}","elapsed":${elapsed},"saved":${watch === 'stopped' ? elapsed : 0},"sinceStart":0,"tick":null},
 {"class":"bin","left":420,"top":10,"home":[0,0],"shown":0}
@@ -61,11 +63,14 @@ const messages = (w) => w.page.evaluate(() => Kalorix.shownMessages.slice());
 // (`how` 'choose') or dropped onto the bench ('drop'). The browsers' own
 // chooser is a window of the system, which no driver reaches: the file goes
 // into the page's <input type=file> as the chooser puts it there.
+// `text` a string, or a Buffer of the file's bytes.
 async function give(w, text, { name = 'πάγκος.kalorix', how = 'choose' } = {}) {
   const before = await opens(w);
+  const content = Buffer.isBuffer(text) ? { base64: text.toString('base64') } : text;
   await w.page.evaluate(([t, n, h]) => {
     const dt = new DataTransfer();
-    dt.items.add(new File([t], n, { type: 'application/json' }));
+    const bytes = typeof t === 'string' ? t : Uint8Array.from(atob(t.base64), (c) => c.charCodeAt(0));
+    dt.items.add(new File([bytes], n, { type: 'application/json' }));
     if (h === 'choose') {
       const input = document.getElementById('bench-file');
       input.files = dt.files;
@@ -75,7 +80,7 @@ async function give(w, text, { name = 'πάγκος.kalorix', how = 'choose' } =
       target.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
       target.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
     }
-  }, [text, name, how]);
+  }, [content, name, how]);
   await w.page.waitForFunction((n) => (Kalorix.opens || 0) > n, before);
   await w.frames();
 }
@@ -459,4 +464,198 @@ test('a file saved by the page opens in the desktop program, and what it saves o
   assert.throws(() => execFileSync(TOOL, [path.join(dir, 'bad.kalorix'), path.join(dir, 'out.kalorix')], { stdio: 'pipe' }),
     (e) => e.status === 1 && /Το αρχείο δεν είναι πάγκος αυτού του προγράμματος/.test(String(e.stderr)));
   assert.deepEqual(w.errors, []);
+});
+
+// The desktop program's words for a file (its core through the desktop's
+// backend): "" when it takes it, with what it then writes.
+function desktopReads(bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kalorix-bytes-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'in.kalorix'), bytes);
+    try {
+      execFileSync(TOOL, [path.join(dir, 'in.kalorix'), path.join(dir, 'out.kalorix')], { stdio: 'pipe' });
+      return { message: '', saved: fs.readFileSync(path.join(dir, 'out.kalorix'), 'utf8') };
+    } catch (e) {
+      assert.equal(e.status, 1, String(e.stderr));
+      return { message: String(e.stderr).trim().split('\n').pop() }; // after Qt's own notes
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('a file\'s bytes are read as the desktop reads them: the same taken, the same refused with the same words', async (t) => {
+  const w = await open({ init: catchDownloads });
+  t.after(() => w.close());
+  const good = benchDoc({ bars: [7, 0, 0, 0, 0, 0] });
+  const utf8 = (s) => Buffer.from(s, 'utf8');
+  const CASES = [
+    // The byte-order mark of UTF-8 is not part of the JSON text.
+    { what: 'UTF-8 with its byte-order mark', bytes: Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8(good)]), taken: true },
+    { what: 'UTF-16 with its byte-order mark', bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(good, 'utf16le')]) },
+    { what: '4 MiB of 0xFF', bytes: Buffer.alloc(MiB4, 0xff) },
+    { what: 'a class name with a byte that is no UTF-8', bytes: Buffer.concat([utf8(good.replace('"class":"bin"', '"class":"bi')), Buffer.from([0xff]), utf8('n"').subarray(1)]) },
+    { what: 'Latin-1 in a class name', bytes: Buffer.from(good.replace('"class":"bin"', '"class":"bén"'), 'latin1') },
+    { what: 'a NUL and junk after the bench', bytes: Buffer.concat([utf8(good), Buffer.from([0]), Buffer.alloc(5 << 20, 'j')]) },
+    { what: 'a NUL and junk after the bench, within the size', bytes: Buffer.concat([utf8(good), Buffer.from([0]), utf8('junk')]) },
+    { what: 'an escaped NUL in a class name', bytes: utf8(good.replace('"class":"bin"', '"class":"bin\\u0000"')) },
+    { what: 'a key twice', bytes: utf8(good.replace('"version":1', '"version":2,"version":1')) },
+  ];
+  for (const c of CASES) {
+    await w.click(18, 18); // the broom: what is taken shows
+    const desktop = desktopReads(c.bytes);
+    const n = (await messages(w)).length;
+    await give(w, c.bytes, { name: 'x.kalorix' });
+    const shown = (await messages(w)).slice(n);
+    if (c.taken) {
+      assert.equal(desktop.message, '', `${c.what}: the desktop refused it`);
+      assert.deepEqual(shown, [], c.what);
+      assert.equal(await saved(w), desktop.saved, `${c.what}: another bench than the desktop's`);
+    } else {
+      assert.notEqual(desktop.message, '', `${c.what}: the desktop took it`);
+      assert.deepEqual(shown, [desktop.message], c.what);
+      await w.page.evaluate(() => document.getElementById('message').close());
+      assert.ok(onlyBin(await w.state()), `${c.what}: the bench changed`);
+    }
+    t.diagnostic(`${c.what}: ${desktop.message || 'taken'}`);
+  }
+  assert.deepEqual(w.errors, []);
+});
+
+// What the browser's processes hold in memory together: the resident pages
+// of its first process and of every one descended from it.
+function browserMemory(root) {
+  const children = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d))
+      continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      children.set(ppid, [...(children.get(ppid) || []), Number(d)]);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  let bytes = 0;
+  for (const todo = [root]; todo.length;) {
+    const pid = todo.pop();
+    try {
+      bytes += Number(fs.readFileSync(`/proc/${pid}/statm`, 'utf8').split(' ')[1]) * 4096;
+    } catch (e) {
+      // gone meanwhile
+    }
+    todo.push(...(children.get(pid) || []));
+  }
+  return bytes;
+}
+
+// The most the browser's memory grew over its size before, while `during`
+// ran; sampled every 25 ms.
+async function memoryGrowth(w, during) {
+  const pid = w.browser.pid();
+  const before = browserMemory(pid);
+  let most = before;
+  const sampler = setInterval(() => { most = Math.max(most, browserMemory(pid)); }, 25);
+  try {
+    const result = await during();
+    most = Math.max(most, browserMemory(pid));
+    return { result, grown: most - before, before };
+  } finally {
+    clearInterval(sampler);
+  }
+}
+
+// 704 MiB of spaces as raw DEFLATE: 700 kB, a link of under a million
+// characters (what every engine takes in an address).
+async function bombLink() {
+  const z = zlib.createDeflateRaw({ level: 9 });
+  const out = [];
+  z.on('data', (d) => out.push(d));
+  const ended = new Promise((r) => z.on('end', r));
+  const piece = Buffer.alloc(16 << 20, ' ');
+  for (let i = 0; i < 44; ++i)
+    if (!z.write(piece))
+      await new Promise((r) => z.once('drain', r));
+  z.end();
+  await ended;
+  return Buffer.concat(out).toString('base64url');
+}
+
+const MiB = 1024 * 1024;
+// A link in the address costs the browser memory of its own, whatever it
+// holds (in Chromium some 65 MiB for a million characters): what inflating
+// costs is measured against a link of the same length that no engine
+// inflates (its first block a stored one whose lengths disagree).
+test('a link that inflates to 704 MiB is refused within a second, and inflating hardly grows the browser\'s memory', async (t) => {
+  const bomb = await bombLink();
+  assert.ok(bomb.length < 1000000, `a link of ${bomb.length} characters`);
+  const spoilt = `AAAA${bomb.slice(4)}`;
+  const doc = benchDoc({ bars: [12, 0, 0, 0, 0, 0] });
+  const LINKS = [
+    { what: 'a link of the same length that does not inflate', data: spoilt, message: 'Ο σύνδεσμος δεν περιέχει πάγκο: λείπει κάποιο κομμάτι του ή έχει αλλοιωθεί.' },
+    { what: 'the bomb', data: bomb, message: 'Το αρχείο είναι πολύ μεγάλο για πάγκο: πάνω από 4 MiB.' },
+  ];
+  // Pasted into the address of a page at work, and opened as the page's
+  // address; each in a browser of its own, whose memory nothing else has
+  // grown.
+  const grown = {};
+  for (const how of ['pasted', 'opened']) {
+    for (const l of LINKS) {
+      const w = await open();
+      try {
+        await give(w, doc);
+        const before = await saved(w);
+        await sleep(500); // the page at rest
+        const m = await memoryGrowth(w, how === 'pasted'
+          ? () => w.page.evaluate(async (h) => {
+            const n = Kalorix.opens || 0;
+            const start = performance.now();
+            location.hash = `bench=${h}`;
+            while ((Kalorix.opens || 0) === n)
+              await new Promise((r) => setTimeout(r, 5));
+            return performance.now() - start;
+          }, l.data)
+          : async () => {
+            await w.page.goto(`${w.base}away`); // then a new document, not a hash's change
+            const start = Date.now();
+            await w.page.goto(`${w.base}#bench=${l.data}`);
+            await w.page.waitForFunction(() => typeof Kalorix !== 'undefined' && Kalorix.opens > 0);
+            return Date.now() - start;
+          });
+        t.diagnostic(`${BROWSER}, ${how}, ${l.what}: done in ${Math.round(m.result)} ms; the browser's memory, ${Math.round(m.before / MiB)} MiB, grew by ${(m.grown / MiB).toFixed(1)} MiB at most`);
+        assert.deepEqual(await messages(w), [l.message], `${how}: ${l.what}`);
+        if (how === 'pasted') {
+          assert.equal(await saved(w), before, `${how}: ${l.what} changed the bench`);
+          if (l.data === bomb)
+            assert.ok(m.result < 1000, `${how}: the bomb was refused after ${Math.round(m.result)} ms`);
+        } else {
+          assert.ok(onlyBin(await w.state()), `${how}: ${l.what}`);
+        }
+        grown[`${how} ${l.data === bomb ? 'bomb' : 'spoilt'}`] = m.grown;
+        assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []);
+      } finally {
+        await w.close();
+      }
+    }
+    const more = grown[`${how} bomb`] - grown[`${how} spoilt`];
+    assert.ok(more < 32 * MiB, `${how}: inflating the bomb grew the browser's memory by ${(more / MiB).toFixed(1)} MiB more than a link that does not inflate`);
+  }
+});
+
+test('a tab\'s bench that the program cannot take up again is said so at the reload', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  // No bin: refused as any document without one. The page's leaving then
+  // writes nothing over it.
+  await w.page.evaluate(() => {
+    sessionStorage.setItem('kalorix-bench',
+      JSON.stringify({ at: Date.now(), bench: '{"format":"kalorix-bench","version":1,"sound":false,"items":[]}' }));
+    Storage.prototype.setItem = () => {};
+  });
+  await w.page.reload();
+  await w.page.evaluate(() => Kalorix.ready);
+  assert.deepEqual(await messages(w), ['Ο πάγκος αυτής της καρτέλας δεν ξαναφορτώθηκε: Ο πάγκος πρέπει να έχει ακριβώς έναν κάδο.']);
+  assert.ok(onlyBin(await w.state()));
+  assert.deepEqual(w.errors.filter((e) => !e.startsWith('Failed to load resource')), []);
 });

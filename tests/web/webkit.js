@@ -222,6 +222,8 @@ async function launchWebKit({ env = process.env } = {}) {
   };
   browser.xFocus = (id) => x('windowfocus', '--sync', id);
   browser.xKey = (id, key) => x('key', '--window', id, key);
+  // MiniBrowser and its web processes are the driver's descendants.
+  browser.pid = () => driver.pid;
   browser.stopDriver = () => {
     driver.kill();
     xvfb.stop();

@@ -27,7 +27,8 @@ const KalorixFiles = (() => {
     get noLink() { return tr('Η σελίδα άνοιξε από αρχείο σε αυτόν τον υπολογιστή, και ένας σύνδεσμος προς αυτήν δεν θα άνοιγε σε κανέναν άλλον. Αποθηκεύστε τον πάγκο σε αρχείο και δώστε το αρχείο· ανοίγει με το «Άνοιγμα πάγκου…» ή αν το αφήσετε πάνω στη σελίδα.'); },
   };
   // The core's limit of a bench (BenchFormat::MaxBytes): more is refused by
-  // the core with its own words, so no more than one byte past it is read.
+  // the core with its own words, so no more than one byte past it is read
+  // or inflated.
   const MAX_BYTES = 4 * 1024 * 1024;
 
   const say = (text) => Kalorix.showMessage(text);
@@ -58,7 +59,9 @@ const KalorixFiles = (() => {
     if (!file)
       return;
     try {
-      const why = load(await file.slice(0, MAX_BYTES + 1).text());
+      // Its bytes, as the desktop reads them: no decoding of the browser's
+      // takes what the desktop refuses or changes what it reads.
+      const why = load(new Uint8Array(await file.slice(0, MAX_BYTES + 1).arrayBuffer()));
       if (why)
         say(why);
     } catch (e) {
@@ -119,11 +122,22 @@ const KalorixFiles = (() => {
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
-  // The text, or null where the bytes are no raw DEFLATE stream; inflating
-  // stops one byte past the core's limit (a small link may inflate to
-  // gigabytes), which the core then refuses as too big.
+  // The document's bytes, or null where the bytes are no raw DEFLATE stream.
+  // A link of a megabyte may inflate to gigabytes, and an engine inflates
+  // all of a piece it is given before anything can stop it: the stream is
+  // fed a little at a time and read as it comes, and stopped one byte past
+  // the core's limit, which the core then refuses as too big. A piece of
+  // 1 KiB inflates to at most about 1 MiB.
+  const PIECE = 1024;
   async function inflate(bytes) {
-    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const stream = new DecompressionStream('deflate-raw');
+    const writer = stream.writable.getWriter();
+    const reader = stream.readable.getReader();
+    const feeding = (async () => {
+      for (let at = 0; at < bytes.length; at += PIECE)
+        await writer.write(bytes.subarray(at, at + PIECE));
+      await writer.close();
+    })().catch(() => {}); // stopped, or no stream: the reader is told
     const parts = [];
     let size = 0;
     try {
@@ -134,12 +148,14 @@ const KalorixFiles = (() => {
         parts.push(value);
         size += value.length;
         if (size > MAX_BYTES) {
-          reader.cancel().catch(() => {});
+          await reader.cancel();
           break;
         }
       }
     } catch (e) {
       return null;
+    } finally {
+      await feeding;
     }
     const all = new Uint8Array(Math.min(size, MAX_BYTES + 1));
     let at = 0;
@@ -150,7 +166,7 @@ const KalorixFiles = (() => {
       if (at === all.length)
         break;
     }
-    return new TextDecoder().decode(all);
+    return all;
   }
 
   // The page's address (its language kept, not the zoom of this screen)
@@ -171,8 +187,8 @@ const KalorixFiles = (() => {
   async function openLink(data) {
     try {
       const bytes = fromBase64url(data);
-      const text = bytes && await inflate(bytes);
-      const why = text === null ? WORDS.badLink : load(text);
+      const doc = bytes && await inflate(bytes);
+      const why = doc === null ? WORDS.badLink : load(doc);
       if (why)
         say(why);
     } finally {

@@ -8,10 +8,13 @@
 // hidden, left or frozen; each time with the wall-clock time it was taken,
 // so that a reload makes up the time since as a hidden page's timers do.
 // A storage that is full, or missing (private windows, storage turned off),
-// leaves the page without memory, nothing else. Gives save(), restore()
-// (at the start) and load(text) (a file or a link: "" or why not).
+// leaves the page without memory, nothing else; a kept bench the program
+// cannot take up again is said so, not dropped in silence. Gives save(),
+// restore() (at the start) and load(document) (a file's or a link's bytes,
+// or a text: "" or why not).
 const KalorixSession = (() => {
   const KEY = 'kalorix-bench';
+  const { tr } = KalorixPage;
   // A longer absence is made up as this long: a lesson's length, which the
   // catch-up's passes get through in seconds (README).
   const MAX_AWAY_MS = 60 * 60 * 1000;
@@ -89,15 +92,19 @@ const KalorixSession = (() => {
     // A clock set back counts as no time at all.
     const away = Math.min(Math.max(0, Date.now() - record.at), MAX_AWAY_MS);
     const why = load(record.bench, away);
+    if (why)
+      Kalorix.showMessage(tr('Ο πάγκος αυτής της καρτέλας δεν ξαναφορτώθηκε: ') + why);
     return why === '';
   }
 
-  // The program takes a document saved `away` ms ago; "" or why not.
-  function load(text, away = 0) {
-    const bytes = mod.lengthBytesUTF8(text) + 1;
-    const at = mod._kalorix_text_buffer(bytes);
-    mod.stringToUTF8(text, at, bytes);
-    const why = mod.UTF8ToString(mod._kalorix_load(at, away));
+  // The program takes a document saved `away` ms ago; "" or why not. Bytes
+  // go as they are, all of them, as the desktop reads a file; a text as
+  // its UTF-8.
+  function load(data, away = 0) {
+    const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
+    const at = mod._kalorix_text_buffer(bytes.length);
+    mod.HEAPU8.set(bytes, at); // the memory's view as it is after the buffer's growth
+    const why = mod.UTF8ToString(mod._kalorix_load(at, bytes.length, away));
     saveAndFollow();
     return why;
   }
