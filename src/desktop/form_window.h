@@ -29,6 +29,9 @@ public:
     SpeedButton(QWidget *parent, const TSpeedButton &button);
     // The click being run came from a key (Enter or Space).
     bool ByKey() const { return FByKey; }
+    // Takes the button's look anew: glyph, caption and hint.
+    void Show(const TSpeedButton &button);
+    QString Caption() const { return FCaption; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -39,6 +42,7 @@ protected:
 private:
     bool FByKey = false;
     bool FShowFocus = false;
+    QString FCaption;
 };
 
 class ToolStrip final : public QFrame {
@@ -50,8 +54,14 @@ protected:
     // The right button anywhere on the strip: the file commands.
     void contextMenuEvent(QContextMenuEvent *e) override;
 
+public:
+    // The bench paused: the strip in the alert's colour.
+    void SetAlert(bool on);
+    bool Alert() const { return FAlert; }
+
 private:
     std::vector<int> FLines;
+    bool FAlert = false;
 };
 
 class FormWindow final : public QWidget, public TFormView {
@@ -80,6 +90,7 @@ public:
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
     void Embed(void *host) override;
+    void StripChanged() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
