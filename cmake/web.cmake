@@ -74,7 +74,7 @@ endforeach()
 # are given to the browser as one script, kalorix-page.js: one request
 # instead of twenty.
 set(KALORIX_PAGE_SCRIPTS page.js pictures.js letters.js wake.js sound.js hints.js menus.js messages.js
-  session.js files.js picture.js documents.js layout.js access.js reading.js surface.js pointer.js keyboard.js keys.js shell.js)
+  session.js files.js picture.js documents.js layout.js access.js reading.js surface.js pointer.js keyboard.js clock.js keys.js shell.js)
 list(TRANSFORM KALORIX_PAGE_SCRIPTS PREPEND ${KALORIX_SHELL}/ OUTPUT_VARIABLE KALORIX_PAGE_SCRIPT_FILES)
 list(PREPEND KALORIX_PAGE_SCRIPT_FILES ${CMAKE_BINARY_DIR}/catalogues.js ${KALORIX_SHELL}/lang.js)
 set(KALORIX_PAGE_HEAD [=[<link rel="icon" href="icons/APP.png">

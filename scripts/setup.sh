@@ -42,6 +42,8 @@ desktop=(
   libpulse-dev libsndfile1-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool imagemagick x11-utils python3
+  # setxkbmap: the lesson clock's keys tried on the Greek layout.
+  x11-xkb-utils
   # The end-to-end test of what a screen reader reads: the desktop's
   # accessibility bus and registry, its Python client, a private D-Bus session.
   at-spi2-core python3-pyatspi dbus-daemon

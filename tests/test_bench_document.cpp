@@ -465,8 +465,8 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
         {"foreign JSON", [](Json &) { return std::string(R"({"name":"Θερμική αγωγιμότητα","items":[]})"); },
          "Το αρχείο δεν είναι πάγκος αυτού του προγράμματος."},
         {"a list", [](Json &) { return std::string("[1, 2, 3]"); }, "Το αρχείο δεν είναι πάγκος αυτού του προγράμματος."},
-        {"newer version", [](Json &j) { j["version"] = 2; j["items"] = "whatever it became"; return Dump(j); },
-         "Ο πάγκος φτιάχτηκε από νεότερη έκδοση του προγράμματος (μορφή 2· αυτή διαβάζει έως τη μορφή 1)."},
+        {"newer version", [](Json &j) { j["version"] = 3; j["items"] = "whatever it became"; return Dump(j); },
+         "Ο πάγκος φτιάχτηκε από νεότερη έκδοση του προγράμματος (μορφή 3· αυτή διαβάζει έως τη μορφή 2)."},
         {"version zero", [](Json &j) { j["version"] = 0; return Dump(j); },
          "Το πεδίο «version» έχει λάθος τύπο ή τιμή εκτός ορίων."},
         {"version as text", [](Json &j) { j["version"] = "1"; return Dump(j); },
@@ -799,5 +799,5 @@ TEST_CASE("the refusal speaks the user's language")
     SetLanguage("en");
     const TLoadResult result = LoadBench(*b.Box(), j.dump());
     SetLanguage("el");
-    CHECK(result.Message == "The bench was made by a newer version of the program (format 7; this one reads formats up to 1).");
+    CHECK(result.Message == "The bench was made by a newer version of the program (format 7; this one reads formats up to 2).");
 }

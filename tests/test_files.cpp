@@ -228,9 +228,9 @@ private slots:
         QTest::newRow("foreign JSON") << "data.kalorix" << QByteArray(R"({"format":"other","version":1})") << false
                                       << QStringLiteral("Το αρχείο δεν είναι πάγκος αυτού του προγράμματος.");
         QTest::newRow("newer version")
-            << "future.kalorix" << QByteArray(R"({"format":"kalorix-bench","version":2,"sound":false,"items":[]})")
+            << "future.kalorix" << QByteArray(R"({"format":"kalorix-bench","version":3,"sound":false,"items":[]})")
             << false
-            << QStringLiteral("Ο πάγκος φτιάχτηκε από νεότερη έκδοση του προγράμματος (μορφή 2· αυτή διαβάζει έως τη μορφή 1).");
+            << QStringLiteral("Ο πάγκος φτιάχτηκε από νεότερη έκδοση του προγράμματος (μορφή 3· αυτή διαβάζει έως τη μορφή 2).");
         QTest::newRow("cut short") << "cut.kalorix" << QByteArray(R"({"format":"kalorix-bench","version":1,"sound":fa)")
                                    << false
                                    << QStringLiteral("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte 49).");

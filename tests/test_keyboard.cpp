@@ -313,8 +313,12 @@ void TestKeyboard::focusAfterBroom()
     QVERIFY(f.Items<TGlassLabel>().empty());
     QCOMPARE(Ctl(Keys(f).Focused()), nullptr); // the new bench itself
     QVERIFY(broom->hasFocus());
-    // On along the strip into the new bench: its bin has the focus.
-    Key(f, Qt::Key_Tab);
+    // On along the strip, the clock's buttons in their order, into the new
+    // bench: its bin has the focus.
+    for (const char *name : {"SubstancesSB", "PauseSB", "StepSB", "SpeedSB"}) {
+        Key(f, Qt::Key_Tab);
+        QVERIFY2(f.Win().Button(name)->hasFocus(), name);
+    }
     Key(f, Qt::Key_Tab);
     QVERIFY(f.View()->hasFocus());
     QCOMPARE(Ctl(Keys(f).Focused()), f.Bin());

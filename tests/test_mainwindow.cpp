@@ -198,12 +198,13 @@ void TestMainWindow::layout()
     QCOMPARE(shot.pixel(QPoint(200, 150) * dpr) | 0xFF000000u, clWhite);
     QVERIFY((shot.pixel(QPoint(18, 200) * dpr) | 0xFF000000u) != clWhite);
     // Below each button a lowered line, two rows, darker then lighter than
-    // the strip; nothing else between the buttons and the strip's foot.
+    // the strip (the clock's step and speed under one); nothing else between
+    // the buttons and the strip's foot.
     const QRgb face = shot.pixel(QPoint(18, 200) * dpr);
     for (int y = 35; y < 342; ++y) {
-        const bool line = y == 35 || y == 36 || y == 71 || y == 72;
-        if (y > 36 && y < 71)
-            continue; // the apparatus button
+        const bool line = y == 35 || y == 36 || y == 71 || y == 72 || y == 107 || y == 108 || y == 157 || y == 158;
+        if ((y > 36 && y < 71) || (y > 72 && y < 107) || (y > 108 && y < 157))
+            continue; // the apparatus button, the clock's buttons
         QCOMPARE(shot.pixel(QPoint(18, y) * dpr) != face, line);
     }
     QVERIFY(qGray(shot.pixel(QPoint(18, 35) * dpr)) < qGray(face));

@@ -759,6 +759,25 @@ COMMON = {"k": K, "w": WHITE, "s": SILVER, "g": GREY, "y": YELLOW,
           "a": AQUA, "l": LIME, "e": GREEN}
 
 
+def draw_clock_controls():
+    """The lesson's clock: pause (two bars), play (a triangle) and a step (a
+    small triangle against a bar), big and plain so that a class reads
+    them from the back of the room."""
+    cv = Canvas(32, 32, CLEAR)
+    cv.shape(lambda x, y: 7 <= x <= 13 and 5 <= y <= 27, NAVY)
+    cv.shape(lambda x, y: 19 <= x <= 25 and 5 <= y <= 27, NAVY)
+    cv.save_rgba(out("glyphs", "PAUSE.png"))
+
+    cv = Canvas(32, 32, CLEAR)
+    cv.shape(lambda x, y: x >= 8 and abs(y - 16) <= (26 - x) * 0.62, GREEN)
+    cv.save_rgba(out("glyphs", "PLAY.png"))
+
+    cv = Canvas(22, 22, CLEAR)
+    cv.shape(lambda x, y: x >= 3 and abs(y - 11) <= (13 - x) * 0.8, NAVY)
+    cv.shape(lambda x, y: 14 <= x <= 18 and 3 <= y <= 19, NAVY)
+    cv.save_rgba(out("glyphs", "STEP.png"))
+
+
 def draw_icons():
     icon_art("PAPER", """
 ................
@@ -938,6 +957,7 @@ def main():
     draw_rods()
     draw_clean()
     draw_substances()
+    draw_clock_controls()
     draw_icons()
     draw_app_icon()
     for path in WRITTEN:

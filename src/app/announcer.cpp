@@ -9,6 +9,7 @@
 #include "apparatus/rod.h"
 #include "bench/wastebox.h"
 #include "kalorixform.h"
+#include "lesson_clock.h"
 #include "platform/backend.h"
 #include "platform/i18n.h"
 #include "platform/keyboard.h"
@@ -18,7 +19,8 @@
 
 namespace kalorix {
 
-TBenchAnnouncer::TBenchAnnouncer(const TKalorixForm &form) : FForm(form)
+TBenchAnnouncer::TBenchAnnouncer(const TKalorixForm &form)
+    : FForm(form), FPaused(LessonClock::Paused()), FSpeed(LessonClock::Speed())
 {
     if (FForm.ScrollBox) {
         FBox = FForm.ScrollBox->Serial();
@@ -174,6 +176,15 @@ void TBenchAnnouncer::Update()
             && std::any_of(now.begin(), now.end(), [&](const Item &i) { return i.Control == FKeys.Held; }))
             said.push_back(Say(N_("Μπήκε πίσω: %1."), {ItemName(FKeys.Held)}));
     }
+    // The clock first: what the bench does next follows from it.
+    std::vector<std::string> clock;
+    if (LessonClock::Paused() != FPaused)
+        clock.push_back(LessonClock::Paused() ? Tr("Παύση") : Tr("Συνέχεια"));
+    if (LessonClock::Speed() != FSpeed)
+        clock.push_back(Say(N_("Ταχύτητα %1"), {LessonClock::SpeedText(LessonClock::Speed())}));
+    said.insert(said.begin(), clock.begin(), clock.end());
+    FPaused = LessonClock::Paused();
+    FSpeed = LessonClock::Speed();
     const bool focusMoved = newBox || keys.Focus != FKeys.Focus;
     FItems = now;
     FKeys = keys;

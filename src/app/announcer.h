@@ -70,6 +70,9 @@ private:
     unsigned FBox = 0; // the workbench's serial
     std::vector<Item> FItems;
     Keys FKeys;
+    // The lesson's clock as the last event left it.
+    bool FPaused = false;
+    int FSpeed = 1;
     int FListener;
 };
 

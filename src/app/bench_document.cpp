@@ -9,6 +9,7 @@
 #include "apparatus/paper.h"
 #include "apparatus/rod.h"
 #include "bench/wastebox.h"
+#include "lesson_clock.h"
 #include "platform/i18n.h"
 #include "platform/scrollbox.h"
 #include "platform/sound.h"
@@ -516,6 +517,44 @@ void CheckBench(const TBenchDocument &doc)
         Refuse(Say(N_("Ο πάγκος έχει τον ήχο του λύχνου χωρίς αναμμένο λύχνο.")));
 }
 
+// ---- the lesson's clock (version 2) ---------------------------------------
+
+bool IsClockField(const std::string &key, std::int64_t version)
+{
+    return version >= 2 && (key == "speed" || key == "paused");
+}
+
+// Version 1 knew no clock: ×1, playing. From version 2 both fields are
+// there, the speed one of the lesson clock's.
+void ReadClock(const json &top, std::int64_t version, TBenchDocument &doc)
+{
+    doc.Speed = 1;
+    doc.Paused = false;
+    if (version < 2)
+        return;
+    for (const char *field : {"speed", "paused"})
+        if (!top.contains(field))
+            Refuse(Say(N_("Λείπει το πεδίο «%1»."), {field}));
+    std::int64_t speed = 0;
+    if (!ItemReader::IntOf(top["speed"], 1, INT32_MAX, speed))
+        Refuse(Say(N_("Το πεδίο «%1» έχει λάθος τύπο ή τιμή εκτός ορίων."), {"speed"}));
+    if (!LessonClock::IsSpeed(static_cast<int>(speed))) {
+        std::string known;
+        for (int k : LessonClock::Speeds)
+            known += (known.empty() ? "" : ", ") + LessonClock::SpeedText(k);
+        Refuse(Say(N_("Άγνωστη ταχύτητα %1: το πρόγραμμα ξέρει τις %2."), {LessonClock::SpeedText(static_cast<int>(speed)), known}));
+    }
+    if (!top["paused"].is_boolean())
+        Refuse(Say(N_("Το πεδίο «%1» έχει λάθος τύπο ή τιμή εκτός ορίων."), {"paused"}));
+    doc.Speed = static_cast<int>(speed);
+    doc.Paused = top["paused"].get<bool>();
+}
+
+std::string ClockJson(const TBenchDocument &doc)
+{
+    return ",\"speed\":" + Num(doc.Speed) + ",\"paused\":" + (doc.Paused ? "true" : "false");
+}
+
 bool Cold(const TSavedItem &rod)
 {
     return FromImage(rod.Temps[0]) == FromDecimal<Extended>(KALORIX_DECIMAL(20.0));
@@ -647,7 +686,7 @@ void ReadDocument(std::string_view text, TBenchDocument &out)
         if (!top.contains(field))
             Refuse(Say(N_("Λείπει το πεδίο «%1»."), {field}));
     for (const auto &[key, value] : top.items())
-        if (key != "format" && key != "version" && key != "sound" && key != "items")
+        if (key != "format" && key != "version" && key != "sound" && key != "items" && !IsClockField(key, version))
             Refuse(Say(N_("Περιττό πεδίο «%1»."), {Shown(key)}));
     if (!top["sound"].is_boolean())
         Refuse(Say(N_("Το πεδίο «%1» έχει λάθος τύπο ή τιμή εκτός ορίων."), {"sound"}));
@@ -658,6 +697,7 @@ void ReadDocument(std::string_view text, TBenchDocument &out)
         Refuse(Say(N_("Ο πάγκος έχει πάνω από %1 αντικείμενα."), {Num(BenchFormat::MaxItems)}));
 
     TBenchDocument doc;
+    ReadClock(top, version, doc);
     doc.Sound = top["sound"].get<bool>();
     for (std::size_t i = 0; i < items.size(); ++i)
         doc.Items.push_back(ReadItem(items[i], i, items.size()));
@@ -708,6 +748,8 @@ TBenchDocument DescribeForSaving(const TScrollBox &box)
 {
     TBenchDocument doc;
     doc.Sound = Sound::Playing();
+    doc.Speed = LessonClock::Speed();
+    doc.Paused = LessonClock::Paused();
     const auto &z = box.ZOrder();
     const std::int64_t now = Timers::NowMs();
     for (TGraphicControl *c : z) {
@@ -783,7 +825,7 @@ std::string WriteBench(const TBenchDocument &doc)
 {
     // One item a line: a bench is read, compared and mended by people too.
     std::string out = std::string("{\"format\":\"") + BenchFormat::Name + "\",\"version\":" + Num(BenchFormat::Version) +
-                      ",\"sound\":" + (doc.Sound ? "true" : "false") + ",\"items\":[";
+                      ClockJson(doc) + ",\"sound\":" + (doc.Sound ? "true" : "false") + ",\"items\":[";
     for (std::size_t i = 0; i < doc.Items.size(); ++i)
         out += (i ? ",\n" : "\n") + ItemJson(doc.Items[i]).dump();
     return out + "\n]}\n";
@@ -829,9 +871,15 @@ void RedrawPastFrames(TSmallClock &watch)
 
 } // namespace
 
+void ApplyClock(const TBenchDocument &doc)
+{
+    LessonClock::Set(doc.Speed, doc.Paused);
+}
+
 void BuildBench(TScrollBox &box, const TBenchDocument &doc)
 {
     TEventScope scope;
+    ApplyClock(doc); // a bench saved paused comes back paused, its sound silent
     PlaySound(std::string(), SND_SYNC); // silence the burners before anything goes
 
     TWastesBox *bin = nullptr;

@@ -28,7 +28,8 @@ class TScrollBox;
 
 namespace BenchFormat {
 // The format this program writes; it reads this one and every older one.
-constexpr int Version = 1;
+// 2: the lesson's clock (speed, paused) beside the items.
+constexpr int Version = 2;
 // What a text identifies itself with, to tell it from any other JSON.
 constexpr const char *Name = "kalorix-bench";
 // A bench of the most items allowed, rods all, is about 2 MiB.
@@ -98,6 +99,9 @@ struct TSavedItem {
 struct TBenchDocument {
     std::vector<TSavedItem> Items; // bottom first
     bool Sound = false;            // the burners' sound is playing
+    // The lesson's clock: a version-1 document plays at ×1.
+    int Speed = 1;
+    bool Paused = false;
 };
 
 // Ok, or why not in the user's language.
@@ -116,6 +120,9 @@ std::string WriteBench(const TBenchDocument &doc);
 
 // Checks a text through and through; fills `out` only when it is valid.
 TLoadResult ReadBench(std::string_view text, TBenchDocument &out);
+
+// The document's clock set as the lesson's (BuildBench does it first).
+void ApplyClock(const TBenchDocument &doc);
 
 // Replaces what the bench holds by the document's items. The bench's own
 // bin (one is made if it has none) takes the saved bin's place and state;

@@ -9,6 +9,7 @@
 #include "apparatus/paper.h"
 #include "apparatus/rod.h"
 #include "bench/wastebox.h"
+#include "lesson_clock.h"
 #include "platform/i18n.h"
 #include "platform/keyboard.h"
 #include "platform/scrollbox.h"
@@ -32,6 +33,11 @@ const TMenuItem *Find(const TMenuItem &m, const std::string &name)
 
 TKalorixForm::TKalorixForm()
 {
+    FClockListener = LessonClock::AddListener([this] {
+        BuildStrip();
+        if (FView)
+            FView->StripChanged();
+    });
     BuildStrip();
     BuildMenu();
     NewWorkbench();
@@ -44,7 +50,18 @@ void TKalorixForm::BuildStrip()
         {"CleanSB", Bounds(1, 1, 34, 34), "CLEAN", 34, Tr("Καθάρισμα εργαστηρίου"), [this] { CleanSBClick(); }},
         {"SubstancesSB", Bounds(1, 37, 34, 34), "SUBSTANCES", 32, Tr("Υλικά εργαστηρίου"), [this] { SubstancesSBClick(); }},
     };
-    ScrollBoxPanel.Lines = {35, 71}; // under each button
+    // The clock: what the big button does next is its picture and its
+    // name; paused, the strip says so across the room.
+    const bool paused = LessonClock::Paused();
+    const std::string speed = LessonClock::SpeedText(LessonClock::Speed());
+    ScrollBoxPanel.Buttons.push_back({"PauseSB", Bounds(1, 73, 34, 34), paused ? "PLAY" : "PAUSE", 32,
+                                      paused ? Tr("Συνέχεια") : Tr("Παύση"), [] { LessonClock::TogglePause(); }});
+    ScrollBoxPanel.Buttons.push_back({"StepSB", Bounds(1, 109, 34, 24), "STEP", 22,
+                                      Tr("Βήμα ενός δεκάτου του δευτερολέπτου"), [] { LessonClock::Step(); }});
+    ScrollBoxPanel.Buttons.push_back({"SpeedSB", Bounds(1, 133, 34, 24), "", 0,
+                                      Say(N_("Ταχύτητα %1"), {speed}), [] { LessonClock::Faster(); }, speed});
+    ScrollBoxPanel.Lines = {35, 71, 107, 157}; // under each button, the clock's step and speed as one
+    ScrollBoxPanel.Alert = paused;
 }
 
 void TKalorixForm::Retranslate()
@@ -60,6 +77,7 @@ void TKalorixForm::Retranslate()
 
 TKalorixForm::~TKalorixForm()
 {
+    LessonClock::RemoveListener(FClockListener);
     if (FView)
         FView->ShowWorkbench(nullptr);
     delete ScrollBox;
@@ -169,6 +187,7 @@ void TKalorixForm::CleanSBClick()
     ScrollBox = nullptr;
     NewWorkbench();
     PlaceBin();
+    LessonClock::Set(LessonClock::Speed(), false); // a new bench plays, at the speed chosen
 }
 
 TPoint TKalorixForm::MenuPosition() const

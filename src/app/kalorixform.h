@@ -32,6 +32,11 @@ public:
 
     const TSpeedButton &CleanSB() const { return ScrollBoxPanel.Buttons[0]; }
     const TSpeedButton &SubstancesSB() const { return ScrollBoxPanel.Buttons[1]; }
+    // The lesson's clock on the strip, under the two: pause and play, a
+    // step, the speed.
+    const TSpeedButton &PauseSB() const { return ScrollBoxPanel.Buttons[2]; }
+    const TSpeedButton &StepSB() const { return ScrollBoxPanel.Buttons[3]; }
+    const TSpeedButton &SpeedSB() const { return ScrollBoxPanel.Buttons[4]; }
     // A menu item by name, in the menu or its submenu; nullptr if none.
     const TMenuItem *MenuItem(const std::string &name) const;
 
@@ -66,6 +71,7 @@ public:
     void CMCarbonClick();
 
 private:
+    int FClockListener = 0;
     void BuildStrip();
     void BuildMenu();
     void NewWorkbench();

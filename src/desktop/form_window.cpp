@@ -8,12 +8,14 @@
 #include "app/kalorixform.h"
 #include "app/window_commands.h"
 #include "app/zoom.h"
+#include "app/lesson_clock.h"
 #include "bench_files.h"
 #include "first_hint_label.h"
 #include "picture_command.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/scrollbox.h"
+#include "platform/timer.h"
 #include "qt_backend.h"
 #include "settings.h"
 #include "workbench_view.h"
@@ -162,10 +164,7 @@ SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &button)
     setAutoRaise(true);
     // Reached with Tab only: a click leaves the keyboard where it was.
     setFocusPolicy(Qt::TabFocus);
-    setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
-    setIconSize(QSize(button.GlyphSize, button.GlyphSize));
-    setToolTip(QString::fromStdString(button.Hint));
-    setAccessibleName(QString::fromStdString(button.Hint)); // a screen reader's name for a button of no text
+    Show(button);
     setGeometry(button.Bounds.Left, button.Bounds.Top, button.Bounds.Width(), button.Bounds.Height());
     setObjectName(QString::fromStdString(button.Name));
     auto click = button.OnClick;
@@ -179,6 +178,18 @@ void SpeedButton::SetZoom(int zoom)
 {
     FZoom = zoom;
     setGeometry(FBounds.Left * zoom, FBounds.Top * zoom, FBounds.Width() * zoom, FBounds.Height() * zoom);
+    update();
+}
+
+void SpeedButton::Show(const TSpeedButton &button)
+{
+    setIcon(button.Glyph.empty() ? QIcon()
+                                 : PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
+    setIconSize(QSize(button.GlyphSize, button.GlyphSize));
+    FGlyphSize = button.GlyphSize;
+    FCaption = QString::fromStdString(button.Caption);
+    setToolTip(QString::fromStdString(button.Hint));
+    setAccessibleName(QString::fromStdString(button.Hint)); // a screen reader's name for a button of no text
     update();
 }
 
@@ -198,10 +209,21 @@ void SpeedButton::paintEvent(QPaintEvent *)
         p.fillRect(0, h - 1, w, 1, bottomRight);
         p.fillRect(w - 1, 0, 1, h, bottomRight);
     }
-    const QSize size(FGlyphSize, FGlyphSize);
-    const QPixmap glyph = icon().pixmap(size, devicePixelRatio());
-    const QPoint at((w - FGlyphSize) / 2 + (down ? 1 : 0), (h - FGlyphSize) / 2 + (down ? 1 : 0));
-    p.drawPixmap(QRect(at, size), glyph);
+    if (!FCaption.isEmpty()) {
+        // Letters in place of a glyph (the speed), bold enough to be read
+        // across a room.
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRect(down ? 1 : 0, down ? 1 : 0, w, h), Qt::AlignCenter, FCaption);
+    } else {
+        const QSize size(FGlyphSize, FGlyphSize);
+        const QPixmap glyph = icon().pixmap(size, devicePixelRatio());
+        const QPoint at((w - FGlyphSize) / 2 + (down ? 1 : 0), (h - FGlyphSize) / 2 + (down ? 1 : 0));
+        p.drawPixmap(QRect(at, size), glyph);
+    }
     if (FShowFocus && hasFocus()) {
         // The dotted frame of the workbench's focus, inside the edge.
         for (int x = 2; x < w - 2; x += 2) {
@@ -259,11 +281,20 @@ void SpeedButton::focusOutEvent(QFocusEvent *e)
     update();
 }
 
-ToolStrip::ToolStrip(QWidget *parent, const TToolStrip &strip) : QFrame(parent), FLines(strip.Lines)
+ToolStrip::ToolStrip(QWidget *parent, const TToolStrip &strip)
+    : QFrame(parent), FLines(strip.Lines), FAlert(strip.Alert)
 {
     setAutoFillBackground(true);
     for (const TSpeedButton &b : strip.Buttons)
         new SpeedButton(this, b);
+}
+
+void ToolStrip::SetAlert(bool on)
+{
+    if (on == FAlert)
+        return;
+    FAlert = on;
+    update();
 }
 
 void ToolStrip::contextMenuEvent(QContextMenuEvent *e)
@@ -294,6 +325,8 @@ void ToolStrip::paintEvent(QPaintEvent *)
     // One-pixel lines as filled rectangles, so that they scale with the
     // window on high-density screens instead of staying hairlines.
     const int w = width() / FZoom, h = (height() + FZoom - 1) / FZoom;
+    if (FAlert)
+        p.fillRect(0, 0, w, h, QColor::fromRgb(TToolStrip::AlertColor));
     // Raised inner bevel.
     p.fillRect(0, 0, w, 1, light);
     p.fillRect(0, 0, 1, h, light);
@@ -432,8 +465,25 @@ void FormWindow::PopupFileMenu()
     PopupFileMenu(mapToGlobal(QPoint(2, (lines.empty() ? 0 : lines.back()) + 4) * FZoom), true);
 }
 
+void FormWindow::StripChanged()
+{
+    for (const TSpeedButton &b : FForm.ScrollBoxPanel.Buttons)
+        if (auto *button = dynamic_cast<SpeedButton *>(Button(b.Name)))
+            button->Show(b);
+    FStrip->SetAlert(FForm.ScrollBoxPanel.Alert);
+}
+
 void FormWindow::keyPressEvent(QKeyEvent *e)
 {
+    // The lesson's clock by its keys, wherever the keyboard is in the
+    // window; by the text typed, so that P and Greek Π are the same key.
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !e->text().isEmpty()) {
+        Timers::TInputScope at(InputTimeMs(e->timestamp()));
+        if (LessonClock::Key(e->text().toStdString())) {
+            e->accept();
+            return;
+        }
+    }
     // F10, the key of a window's menus, where no one else took it.
     if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
         e->accept();

@@ -38,6 +38,9 @@ public:
     // Each of the program's pixels as a square of `zoom` pixels.
     void SetZoom(int zoom);
     int Zoom() const { return FZoom; }
+    // Takes the button's look anew: glyph, caption and hint.
+    void Show(const TSpeedButton &button);
+    QString Caption() const { return FCaption; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -51,6 +54,7 @@ private:
     int FZoom = 1;
     bool FByKey = false;
     bool FShowFocus = false;
+    QString FCaption;
 };
 
 class ToolStrip final : public QFrame {
@@ -63,9 +67,15 @@ protected:
     // The right button anywhere on the strip: the file commands.
     void contextMenuEvent(QContextMenuEvent *e) override;
 
+public:
+    // The bench paused: the strip in the alert's colour.
+    void SetAlert(bool on);
+    bool Alert() const { return FAlert; }
+
 private:
     std::vector<int> FLines;
     int FZoom = 1;
+    bool FAlert = false;
 };
 
 class FormWindow final : public QWidget, public TFormView {
@@ -117,6 +127,7 @@ public:
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
     void Embed(void *host) override;
+    void StripChanged() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -9,6 +9,7 @@
 
 #include "geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,12 +34,17 @@ struct TSpeedButton {
     int GlyphSize = 0;  // the glyph's width and height
     std::string Hint;
     std::function<void()> OnClick;
+    std::string Caption; // a few letters shown in place of a glyph ("" for none)
 };
 
 struct TToolStrip {
     int Width = 0;
     std::vector<TSpeedButton> Buttons;
     std::vector<int> Lines; // y of each lowered line across the strip
+    // The bench is paused: the whole strip in a colour that the back of a
+    // classroom sees, in place of the face's grey.
+    bool Alert = false;
+    static constexpr std::uint32_t AlertColor = 0xFFFFB000u; // 0xAARRGGBB
 };
 
 // What the window asks of the backend that shows it.
@@ -52,6 +58,9 @@ public:
     virtual void Popup(const TMenuItem &menu, TPoint client) = 0;
     // Makes the window a borderless child filling the host's client area.
     virtual void Embed(void *host) = 0;
+    // The strip's look changed (the lesson's clock): its buttons' glyphs,
+    // captions and hints and its alert, in the form's ScrollBoxPanel.
+    virtual void StripChanged() {}
 };
 
 } // namespace kalorix

@@ -21,6 +21,11 @@ namespace Sound {
 // Whether the channel is playing a sound that was asked for.
 bool Playing();
 std::string Current();
+// While silenced (the bench paused) the channel keeps what was asked for and
+// plays nothing; let speak again, a looping sound asked for meanwhile
+// starts anew from its beginning.
+void SetSilenced(bool on);
+bool Silenced();
 // Test seam: calls are recorded here ("play burn.wav loop", "stop") instead of
 // reaching the audio system (empty: played).
 void RecordForTesting(std::function<void(const std::string &)> sink);

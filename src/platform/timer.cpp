@@ -19,23 +19,19 @@ public:
     }
 
     // `first`: ms to the first tick; a full interval when negative.
-    int Add(TTimer *t, std::int64_t first = -1)
+    int Add(TTimer *t, std::int64_t first, bool wall)
     {
         if (FAvailable == 0)
             throw ETimerUnavailable();
         const int id = ++FNextId;
         if (first < 0)
             first = t->FInterval;
-        if (FVirtual) {
-            FDue[id] = FVirtualNow + first;
-        } else {
-            // The first tick comes a full interval or up to one beat later,
-            // on the beat, and every later one stays on it.
-            std::int64_t due = Now() + first;
-            if (t->FInterval % Beat == 0)
-                due = CeilToBeat(due); // a backdated clock may read below 0
-            FRealDue[id] = due;
-        }
+        Due d{(wall ? WallNow() : Now()) + first, wall, FVirtual};
+        // A real timer's first tick comes a full interval or up to one beat
+        // later, on the beat, and every later one stays on it.
+        if (!FVirtual && t->FInterval % Beat == 0)
+            d.At = CeilToBeat(d.At); // a backdated clock may read below 0
+        FDue[id] = d;
         if (FAvailable > 0)
             --FAvailable;
         FTimers[id] = t;
@@ -47,8 +43,12 @@ public:
     void Remove(TTimer *t)
     {
         FTimers.erase(t->FId);
-        FDue.erase(t->FId);
-        if (FRealDue.erase(t->FId) && FRealDue.empty())
+        const auto it = FDue.find(t->FId);
+        if (it == FDue.end())
+            return;
+        const bool real = !it->second.Virtual;
+        FDue.erase(it);
+        if (real)
             Arm(); // at rest the program sleeps
     }
 
@@ -62,18 +62,21 @@ public:
         handler();
     }
 
+    // Moves virtual wall time on; the bench's timers follow the bench's clock.
+    // While a tick runs the clocks read its due time.
     void Advance(std::int64_t ms)
     {
         const std::int64_t until = FVirtualNow + ms;
         for (;;) {
-            std::int64_t due = 0;
-            const int next = Earliest(FDue, until, due);
+            std::int64_t wallAt = 0;
+            const int next = Earliest(true, until, wallAt);
             if (next == 0)
                 break;
-            FVirtualNow = due;
-            FDue[next] = due + std::max(1, FTimers[next]->FInterval);
-            TEventScope scope;
-            Fire(next);
+            Due &d = FDue[next];
+            FVirtualNow = std::max(FVirtualNow, wallAt);
+            const std::int64_t bench = d.Wall ? BenchAt(wallAt) : d.At;
+            d.At += std::max(1, FTimers[next]->FInterval);
+            RunAt(next, bench, wallAt);
         }
         FVirtualNow = until;
     }
@@ -91,10 +94,10 @@ public:
         const std::int64_t now = Backend().NowMs();
         for (;;) {
             std::int64_t at = 0;
-            const int id = Earliest(FRealDue, now, at);
+            const int id = Earliest(false, now, at);
             if (id == 0)
                 break;
-            FRealDue[id] = at + std::max(1, FTimers[id]->FInterval);
+            FDue[id].At += std::max(1, FTimers[id]->FInterval);
             Fire(id); // may destroy this timer or any other
             if (Backend().NowMs() - now >= MakeUpBudgetMs)
                 break;
@@ -103,51 +106,103 @@ public:
     }
 
     // The ticks due by an input's time, all of them: the input must act on
-    // the bench as it was then. Returns the clock's reading for the input.
-    std::int64_t CatchUp(double atMs)
+    // the bench as it was then. The clocks read that time meanwhile.
+    void CatchUp(double atMs)
     {
         const std::int64_t now = Backend().NowMs();
         const std::int64_t at = std::isfinite(atMs) && atMs >= 0 && atMs < double(now) ? std::int64_t(std::floor(atMs)) : now;
-        FClockAt = at;
+        FWallAt = at;
+        FClockAt = BenchAt(at);
         TEventScope scope;
         bool fired = false;
         for (;;) {
             std::int64_t due = 0;
-            const int id = Earliest(FRealDue, at, due);
+            const int id = Earliest(false, at, due);
             if (id == 0)
                 break;
-            FRealDue[id] = due + std::max(1, FTimers[id]->FInterval);
+            FDue[id].At += std::max(1, FTimers[id]->FInterval);
             Fire(id);
             fired = true;
         }
         if (fired)
             Arm();
-        return at;
     }
 
-    std::int64_t Now() const
+    void SetClock(int speed, bool paused)
     {
-        if (FVirtual)
-            return FVirtualNow;
-        return FClockAt ? *FClockAt : Backend().NowMs();
+        speed = std::max(1, speed);
+        if (speed == FSpeed && paused == FPaused)
+            return;
+        // From the moment the clock reads: an input's own time, else now. A
+        // backdated reading is not the bench's time: the anchor stays on now.
+        const std::int64_t wall = std::max(FRealAt, FWallAt ? *FWallAt : WallLive());
+        const std::int64_t bench = FWallAt && FClockAt ? *FClockAt : BenchAt(wall);
+        FRealAt = wall;
+        FBenchAt = bench;
+        FSpeed = speed;
+        FPaused = paused;
+        if (!FVirtual)
+            Arm();
     }
+
+    void Step(std::int64_t ms)
+    {
+        if (!FPaused || ms <= 0)
+            return;
+        const std::int64_t until = FBenchAt + ms;
+        const std::optional<std::int64_t> clock = FClockAt, wall = FWallAt;
+        {
+            TEventScope scope;
+            for (;;) {
+                int next = 0;
+                std::int64_t at = 0;
+                for (const auto &[id, d] : FDue)
+                    if (!d.Wall && d.Virtual == FVirtual && d.At <= until && (next == 0 || d.At < at)) {
+                        next = id;
+                        at = d.At;
+                    }
+                if (next == 0)
+                    break;
+                FDue[next].At += std::max(1, FTimers[next]->FInterval);
+                RunAt(next, at, wall ? *wall : WallLive());
+            }
+        }
+        FBenchAt = until;
+        FClockAt = clock ? std::optional<std::int64_t>(until) : std::nullopt; // an input goes on at the new time
+        FWallAt = wall;
+        if (!FVirtual)
+            Arm();
+    }
+
+    void ResetClock()
+    {
+        FRealAt = WallLive();
+        FBenchAt = 0;
+        FSpeed = 1;
+        FPaused = false;
+    }
+
+    // The bench's clock.
+    std::int64_t Now() const { return FClockAt ? *FClockAt : BenchAt(WallLive()); }
+    // The wall's.
+    std::int64_t WallNow() const { return FWallAt ? *FWallAt : WallLive(); }
 
     std::int64_t Late() const
     {
-        if (FVirtual || FRealDue.empty())
+        if (FVirtual)
             return 0;
-        std::int64_t first = FRealDue.begin()->second;
-        for (const auto &[id, at] : FRealDue)
-            first = std::min(first, at);
-        return std::max<std::int64_t>(0, Backend().NowMs() - first);
+        const std::int64_t now = BenchAt(Backend().NowMs());
+        std::int64_t late = 0;
+        for (const auto &[id, d] : FDue)
+            if (!d.Wall && !d.Virtual)
+                late = std::max(late, now - d.At);
+        return late;
     }
 
     std::int64_t NextTickIn(const TTimer *t) const
     {
         if (auto it = FDue.find(t->FId); it != FDue.end())
-            return it->second - FVirtualNow;
-        if (auto it = FRealDue.find(t->FId); it != FRealDue.end())
-            return it->second - Now();
+            return it->second.At - (it->second.Wall ? WallNow() : Now());
         return 0;
     }
     int Count() const { return static_cast<int>(FTimers.size()); }
@@ -155,23 +210,86 @@ public:
     bool FVirtual = false;
     std::int64_t FVirtualNow = 0;
     int FAvailable = -1;
-    // What the clock reads while an input is handled or a bench is taken
-    // up from the past; none: the backend's clock.
-    std::optional<std::int64_t> FClockAt;
+    // What the clocks read while an input is handled, a tick runs or a
+    // bench is taken up from the past; none: the backend's clock.
+    std::optional<std::int64_t> FClockAt, FWallAt;
+    int FSpeed = 1;
+    bool FPaused = false;
 
 private:
     TimerService() = default;
 
-    // The timer due first by `until` (the older of two due together), and
-    // when; 0 when none is.
-    static int Earliest(const std::map<int, std::int64_t> &due, std::int64_t until, std::int64_t &at)
+    struct Due {
+        std::int64_t At; // on the bench's clock, or the wall's for a wall timer
+        bool Wall;
+        bool Virtual;
+    };
+
+    std::int64_t WallLive() const { return FVirtual ? FVirtualNow : Backend().NowMs(); }
+
+    // The bench's time when the wall's reads `wall`.
+    std::int64_t BenchAt(std::int64_t wall) const
     {
+        if (FPaused || wall <= FRealAt)
+            return FBenchAt;
+        return FBenchAt + (wall - FRealAt) * FSpeed;
+    }
+
+    // When the wall's clock reaches the bench's `bench`; -1: not while paused.
+    std::int64_t WallFor(std::int64_t bench) const
+    {
+        if (FPaused)
+            return -1;
+        if (bench <= FBenchAt)
+            return FRealAt;
+        return FRealAt + (bench - FBenchAt + FSpeed - 1) / FSpeed;
+    }
+
+    // Runs a tick with the clocks at its time.
+    void RunAt(int id, std::int64_t bench, std::int64_t wall)
+    {
+        const std::optional<std::int64_t> clock = FClockAt, wallAt = FWallAt;
+        FClockAt = bench;
+        FWallAt = wall;
+        {
+            TEventScope scope;
+            Fire(id);
+        }
+        FClockAt = clock;
+        FWallAt = wallAt;
+    }
+
+    // The timer due first by the wall's `until` (the older of two due
+    // together, the bench's before the wall's), and when on the wall's
+    // clock; 0 when none is. Only virtual timers, or only real ones.
+    int Earliest(bool isVirtual, std::int64_t until, std::int64_t &wallAt) const
+    {
+        const std::int64_t benchUntil = BenchAt(until);
         int first = 0;
-        for (const auto &[id, when] : due)
-            if (when <= until && (first == 0 || when < at)) {
-                first = id;
-                at = when;
+        std::int64_t firstBench = 0;
+        bool firstWall = false;
+        for (const auto &[id, d] : FDue) {
+            if (d.Virtual != isVirtual)
+                continue;
+            std::int64_t w = 0;
+            if (d.Wall) {
+                if (d.At > until)
+                    continue;
+                w = d.At;
+            } else {
+                if (FPaused || d.At > benchUntil)
+                    continue;
+                w = WallFor(d.At);
             }
+            const bool earlier = first == 0 || w < wallAt ||
+                                 (w == wallAt && !d.Wall && (firstWall || d.At < firstBench));
+            if (earlier) {
+                first = id;
+                wallAt = w;
+                firstBench = d.At;
+                firstWall = d.Wall;
+            }
+        }
         return first;
     }
 
@@ -181,19 +299,23 @@ private:
         return (r > 0 ? q + 1 : q) * Beat;
     }
 
-    // One wake-up of the backend for the earliest of the real timers.
+    // One wake-up of the backend for the earliest of the real timers; the
+    // bench's wait while it is paused.
     void Arm()
     {
-        if (FRealDue.empty()) {
-            Backend().WakeAt(-1);
-            return;
+        bool any = false;
+        std::int64_t first = 0;
+        for (const auto &[id, d] : FDue) {
+            if (d.Virtual || (!d.Wall && FPaused))
+                continue;
+            const std::int64_t w = d.Wall ? d.At : WallFor(d.At);
+            if (!any || w < first)
+                first = w;
+            any = true;
         }
-        std::int64_t first = FRealDue.begin()->second;
-        for (const auto &[id, at] : FRealDue)
-            first = std::min(first, at);
         // A backdated clock may leave ticks due before the clock's 0, which
         // the backend would take for none: 0 is as past.
-        Backend().WakeAt(std::max<std::int64_t>(first, 0));
+        Backend().WakeAt(any ? std::max<std::int64_t>(first, 0) : -1);
     }
 
     // Real timers whose interval is a multiple of this share its beat.
@@ -202,22 +324,32 @@ private:
     // input again.
     static constexpr std::int64_t MakeUpBudgetMs = 40;
 
+    // The bench's clock as a line through one point: the bench read
+    // FBenchAt when the wall read FRealAt, and runs FSpeed times as fast
+    // since (not at all while paused).
+    std::int64_t FRealAt = 0, FBenchAt = 0;
+
     std::map<int, TTimer *> FTimers;
-    std::map<int, std::int64_t> FDue;     // virtual timers
-    std::map<int, std::int64_t> FRealDue; // real timers, on the monotonic clock
+    std::map<int, Due> FDue;
     int FNextId = 0;
 };
 
 TTimer::TTimer(int IntervalMs, std::function<void()> OnTimer)
     : FInterval(IntervalMs), FOnTimer(std::move(OnTimer))
 {
-    FId = TimerService::Instance().Add(this);
+    FId = TimerService::Instance().Add(this, -1, false);
 }
 
 TTimer::TTimer(int IntervalMs, std::function<void()> OnTimer, std::int64_t FirstTickInMs)
     : FInterval(IntervalMs), FOnTimer(std::move(OnTimer))
 {
-    FId = TimerService::Instance().Add(this, std::max<std::int64_t>(FirstTickInMs, 0));
+    FId = TimerService::Instance().Add(this, std::max<std::int64_t>(FirstTickInMs, 0), false);
+}
+
+TTimer::TTimer(int IntervalMs, std::function<void()> OnTimer, WallClock)
+    : FInterval(IntervalMs), FOnTimer(std::move(OnTimer))
+{
+    FId = TimerService::Instance().Add(this, -1, true);
 }
 
 std::int64_t TTimer::NextTickInMs() const
@@ -237,6 +369,31 @@ std::int64_t NowMs()
     return TimerService::Instance().Now();
 }
 
+std::int64_t WallNowMs()
+{
+    return TimerService::Instance().WallNow();
+}
+
+int Speed()
+{
+    return TimerService::Instance().FSpeed;
+}
+
+bool Paused()
+{
+    return TimerService::Instance().FPaused;
+}
+
+void SetClock(int speed, bool paused)
+{
+    TimerService::Instance().SetClock(speed, paused);
+}
+
+void Step(std::int64_t ms)
+{
+    TimerService::Instance().Step(ms);
+}
+
 int Count()
 {
     return TimerService::Instance().Count();
@@ -252,7 +409,8 @@ void UseVirtualTime(bool on)
     TimerService::Instance().FVirtual = on;
 }
 
-TInputScope::TInputScope(double atMs) : FPrevious(TimerService::Instance().FClockAt)
+TInputScope::TInputScope(double atMs)
+    : FPrevious(TimerService::Instance().FClockAt), FPreviousWall(TimerService::Instance().FWallAt)
 {
     TimerService &s = TimerService::Instance();
     if (s.FVirtual || FPrevious)
@@ -263,6 +421,7 @@ TInputScope::TInputScope(double atMs) : FPrevious(TimerService::Instance().FCloc
 TInputScope::~TInputScope()
 {
     TimerService::Instance().FClockAt = FPrevious;
+    TimerService::Instance().FWallAt = FPreviousWall;
 }
 
 std::int64_t LateMs()
@@ -290,6 +449,11 @@ void Advance(std::int64_t ms)
 void SetAvailableForTesting(int n)
 {
     TimerService::Instance().FAvailable = n;
+}
+
+void ResetClockForTesting()
+{
+    TimerService::Instance().ResetClock();
 }
 
 } // namespace Timers

@@ -35,7 +35,7 @@ TTouchInput::~TTouchInput() = default;
 
 bool TTouchInput::HoldTimeOver() const
 {
-    return Timers::NowMs() - FDownAt >= HoldMs;
+    return Timers::WallNowMs() - FDownAt >= HoldMs;
 }
 
 void TTouchInput::StopTimer()
@@ -50,9 +50,9 @@ void TTouchInput::Down(int id, int x, int y)
     FStage = Stage::Waiting;
     FId = id;
     FStart = FLast = {x, y};
-    FDownAt = Timers::NowMs();
+    FDownAt = Timers::WallNowMs(); // a hand's time, not the bench's
     try {
-        FTimer = std::make_unique<TTimer>(HoldMs, [this] { Hold(); });
+        FTimer = std::make_unique<TTimer>(HoldMs, [this] { Hold(); }, TTimer::WallClock{});
     } catch (const ETimerUnavailable &) {
         // Without a timer the hold is recognised at the finger's next move
         // or lift, and the item shows itself picked up only then.

@@ -8,6 +8,7 @@
 #include "app/bench_picture.h"
 #include "app/kalorixform.h"
 #include "bench_reading.h"
+#include "app/lesson_clock.h"
 #include "bench_state.h"
 #include "support/invariants.h"
 #include "json.h"
@@ -36,7 +37,7 @@ namespace {
 web::WebBackend TheBackend;
 TKalorixForm *TheForm = nullptr;
 web::WebForm *TheWindow = nullptr;
-std::int64_t TheSavedLate = 0;
+double TheSavedLate = 0; // wall ms
 
 TScrollBox *Box()
 {
@@ -188,6 +189,32 @@ EMSCRIPTEN_KEEPALIVE int kalorix_key(int key, int shift, double at)
     return box->KeyDown(static_cast<TKey>(key), s) ? 1 : 0;
 }
 
+// A key of the lesson's clock, by the text it types (UTF-8), with no Ctrl,
+// Alt or Meta, wherever the page's focus is; `at` as for the mouse. 1: it
+// was one.
+EMSCRIPTEN_KEEPALIVE int kalorix_clock_key(const char *text, double at)
+{
+    if (!TheWindow || !text)
+        return 0;
+    Timers::TInputScope scope(at);
+    return LessonClock::Key(text) ? 1 : 0;
+}
+
+// For the tests: the lesson's clock set at once (a speed of the strip's;
+// paused 1).
+EMSCRIPTEN_KEEPALIVE void kalorix_set_clock(int speed, int paused)
+{
+    LessonClock::Set(speed, paused != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char *kalorix_clock()
+{
+    static std::string out;
+    out = "{\"speed\":" + std::to_string(LessonClock::Speed()) + ",\"paused\":" +
+          (LessonClock::Paused() ? "true" : "false") + ",\"benchMs\":" + std::to_string(Timers::NowMs()) + "}";
+    return out.c_str();
+}
+
 // The bench's element lost (0) or gained the page's focus: 1 by the
 // pointer or the window's return, 2 by Tab (its first item), 3 by
 // Shift+Tab (its last), 4 after a command chosen by keys (its mark shown).
@@ -249,9 +276,12 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_save()
     out.clear();
     TheSavedLate = 0;
     if (TScrollBox *box = Box()) {
-        TheSavedLate = Timers::LateMs();
-        Timers::TBackdateScope saving(TheSavedLate);
+        const std::int64_t late = Timers::LateMs(); // on the bench's clock
+        Timers::TBackdateScope saving(late);
         out = SaveBench(*box);
+        // The page keeps the wall's time: so much of it the bench is behind
+        // at its speed; paused, the saved bench's time is simply the earlier.
+        TheSavedLate = LessonClock::Paused() ? 0.0 : static_cast<double>(late) / LessonClock::Speed();
     }
     return out.c_str();
 }
@@ -291,7 +321,7 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_words()
 
 EMSCRIPTEN_KEEPALIVE double kalorix_saved_late()
 {
-    return static_cast<double>(TheSavedLate);
+    return TheSavedLate;
 }
 
 // Room for a text of `bytes` bytes that the page writes for the next call.
@@ -324,7 +354,11 @@ EMSCRIPTEN_KEEPALIVE const char *kalorix_load(const char *text, int length, doub
     }
     if (DragManager::Instance().Source())
         box->CancelDrag();
-    const std::int64_t ago = std::isfinite(agoMs) && agoMs > 0 ? static_cast<std::int64_t>(agoMs) : 0;
+    // The bench's time since then: none while it stood paused, its speed
+    // times the wall's while it played.
+    ApplyClock(doc);
+    const double wallAgo = std::isfinite(agoMs) && agoMs > 0 ? agoMs : 0;
+    const std::int64_t ago = doc.Paused ? 0 : static_cast<std::int64_t>(std::floor(wallAgo * doc.Speed));
     Timers::TBackdateScope taken(ago);
     BuildBench(*box, doc);
     return out.c_str();

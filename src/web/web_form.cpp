@@ -12,6 +12,7 @@
 #include <emscripten.h>
 
 EM_JS(void, kalorix_js_build_form, (const char *json), { Kalorix.buildForm(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, kalorix_js_strip_changed, (const char *json), { Kalorix.stripChanged(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, kalorix_js_popup, (const char *name, int x, int y), { Kalorix.popupMenu(UTF8ToString(name), x, y); });
 EM_JS(void, kalorix_js_request_frame, (), { Kalorix.requestFrame(); });
 EM_JS(void, kalorix_js_content_size, (int w, int h), { Kalorix.setContentSize(w, h); });
@@ -207,9 +208,10 @@ void WebForm::Describe()
                 ",\"top\":" + std::to_string(b.Bounds.Top) + ",\"width\":" + std::to_string(b.Bounds.Width()) +
                 ",\"height\":" + std::to_string(b.Bounds.Height()) + ",\"glyph\":" + JsonString(b.Glyph) +
                 ",\"size\":" + std::to_string(b.GlyphSize) + ",\"hint\":" + JsonString(b.Hint) +
-                ",\"cmd\":" + std::to_string(FCommands.size() - 1) + "}";
+                ",\"caption\":" + JsonString(b.Caption) + ",\"cmd\":" + std::to_string(FCommands.size() - 1) + "}";
     }
-    json += "]},\"menu\":" + DescribeMenu(form.Substancespopup) + "}";
+    json += std::string("],\"alert\":") + (strip.Alert ? "true" : "false");
+    json += "},\"menu\":" + DescribeMenu(form.Substancespopup) + "}";
     kalorix_js_build_form(json.c_str());
     DescribeFocus(false); // in the language now chosen
 }
@@ -244,6 +246,21 @@ void WebForm::Command(int id)
     const std::function<void()> command = FCommands[static_cast<std::size_t>(id)];
     TEventScope scope;
     command();
+}
+
+// The clock changed the strip's look: the page's buttons keep their
+// commands (the same ones) and take their glyphs, captions and names anew.
+void WebForm::StripChanged()
+{
+    const TToolStrip &strip = FForm.ScrollBoxPanel;
+    std::string json = "{\"buttons\":[";
+    for (std::size_t i = 0; i < strip.Buttons.size(); ++i) {
+        const TSpeedButton &b = strip.Buttons[i];
+        json += (i ? "," : "") + std::string("{\"name\":") + JsonString(b.Name) + ",\"glyph\":" + JsonString(b.Glyph) +
+                ",\"hint\":" + JsonString(b.Hint) + ",\"caption\":" + JsonString(b.Caption) + "}";
+    }
+    json += std::string("],\"alert\":") + (strip.Alert ? "true" : "false") + "}";
+    kalorix_js_strip_changed(json.c_str());
 }
 
 void WebForm::ShowWorkbench(TScrollBox *box)

@@ -73,6 +73,7 @@ public:
     void Popup(const TMenuItem &menu, TPoint client) override;
     // The page is the window's host already.
     void Embed(void *) override {}
+    void StripChanged() override;
 
 private:
     std::string DescribeMenu(const TMenuItem &item);

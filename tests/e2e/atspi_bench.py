@@ -38,6 +38,11 @@ TEXTS = {
         "standing": "Έλασμα χαλκού, στη σχισμή 1 του χαρτιού",
         "paper_with": "Θερμοσκοπικό χαρτί, σχισμή 1: Έλασμα χαλκού",
         "docked": "Έλασμα χαλκού: μπήκε στη σχισμή 1 του χαρτιού.",
+        "pause": "Παύση",
+        "play": "Συνέχεια",
+        "step": "Βήμα ενός δεκάτου του δευτερολέπτου",
+        "speed1": "Ταχύτητα ×1",
+        "speed2": "Ταχύτητα ×2",
     },
     "en": {
         "app_title": "Thermal conductivity",
@@ -52,6 +57,11 @@ TEXTS = {
         "standing": "Copper strip, in slot 1 of the paper",
         "paper_with": "Thermoscopic paper, slot 1: Copper strip",
         "docked": "Copper strip: put in slot 1 of the paper.",
+        "pause": "Pause",
+        "play": "Play",
+        "step": "Step a tenth of a second",
+        "speed1": "Speed ×1",
+        "speed2": "Speed ×2",
     },
 }
 
@@ -175,7 +185,8 @@ def main():
     window = find(a, pyatspi.ROLE_FILLER, t["app_title"]) or find(a, pyatspi.ROLE_FRAME, t["app_title"])
     check("the main window", len(window), 1)
     buttons = sorted(b.name for b in find(a, pyatspi.ROLE_PUSH_BUTTON))
-    check("the tool strip's buttons", buttons, sorted([t["broom"], t["apparatus"]]))
+    check("the tool strip's buttons", buttons,
+          sorted([t["broom"], t["apparatus"], t["pause"], t["step"], t["speed1"]]))
     benches = find(a, pyatspi.ROLE_LIST, t["bench"])
     check("the workbench", len(benches), 1)
     if not benches:
@@ -202,6 +213,11 @@ def main():
         menu opened by a key (it starts on its first command) and the
         command that many below it. Each key waits for the last one's
         effect: keys sent before the menu is up would go to the bench."""
+        # Back along the strip: the clock's buttons, then the apparatus.
+        for name in (t["speed1"], t["step"], t["pause"]):
+            keys("shift+Tab")
+            check_soon("%s focused" % name,
+                       lambda: "focused" in states(find(a, pyatspi.ROLE_PUSH_BUTTON, name)[0]), True)
         keys("shift+Tab")
         check_soon("the apparatus button focused", lambda: "focused" in states(apparatus), True)
         keys("Return")
@@ -249,6 +265,17 @@ def main():
     keys("Tab")
     check_soon("the paper focused after Tab", lambda: [name for (name, f) in items(bench) if f], [t["paper_with"]])
     check_soon("its focus event", lambda: focus_events()[-1:], [("list item", t["paper_with"])])
+
+    # The lesson's clock by its keys from the bench: each change is said,
+    # and the big button is named for what it does next.
+    keys("p")
+    check_soon("the status after P", lambda: status(bench), t["pause"])
+    check_soon("the button named for play", lambda: len(find(a, pyatspi.ROLE_PUSH_BUTTON, t["play"])), 1)
+    keys("plus")
+    check_soon("the status after +", lambda: status(bench), t["speed2"])
+    check_soon("the speed button renamed", lambda: len(find(a, pyatspi.ROLE_PUSH_BUTTON, t["speed2"])), 1)
+    keys("p")
+    check_soon("the status after P again", lambda: status(bench), t["play"])
 
     if failures:
         print("\n".join("FAIL: " + f for f in failures), file=sys.stderr)

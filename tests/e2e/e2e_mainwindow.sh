@@ -49,8 +49,8 @@ e2e_expect_count "$start" $BIN_X 333 $BIN_W 10 "$GREEN" 1 $((BIN_W * 10)) \
     "the bin does not reach the bottom of the workbench"
 e2e_expect_count "$start" 540 $BIN_Y 36 $BIN_H "$GREEN" 1 $((36 * BIN_H)) \
     "the bin does not reach the right edge of the workbench"
-# The strip below the two buttons is plain button face.
-e2e_expect_count "$start" 2 80 32 250 "$FACE" $((32 * 250)) $((32 * 250)) \
+# The strip below its buttons (the two and the clock's) is plain button face.
+e2e_expect_count "$start" 2 162 32 170 "$FACE" $((32 * 170)) $((32 * 170)) \
     "the tool strip is not at the left edge"
 e2e_expect_count "$start" 0 0 36 343 "$WHITE" 0 2000 "the tool strip is white"
 # Both buttons show their glyphs (more than the face colour there).

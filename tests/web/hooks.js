@@ -16,6 +16,10 @@ function kalorixTestHooks() {
       show(text, ...caption);
     };
   }
+  // The lesson's clock: its speed, whether paused and the bench's time (ms);
+  // set at once, as a test that waits for heating wants it.
+  Kalorix.clock = () => JSON.parse(Kalorix.module.UTF8ToString(Kalorix.module._kalorix_clock()));
+  Kalorix.setClock = (speed, paused = false) => Kalorix.module._kalorix_set_clock(speed, paused ? 1 : 0);
 }
 if (typeof Kalorix === 'undefined')
   module.exports = { kalorixTestHooks };

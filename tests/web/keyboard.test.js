@@ -83,7 +83,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   // The zoom's buttons are both off at this size (1x is the least and the most).
   const before = await w.shot('keys-none');
   const order = [];
-  for (let i = 0; i < 6; ++i) {
+  for (let i = 0; i < 9; ++i) {
     await key(w, 'Tab');
     order.push(await focused(w));
     if (i === 0) {
@@ -94,7 +94,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
       assert.ok(black(framed) - black(before) >= 100, `no frame on the focused broom (${black(before)} -> ${black(framed)} black pixels)`);
     }
   }
-  assert.deepEqual(order, ['CleanSB', 'SubstancesSB', 'file:menu', 'lang:el', 'lang:en', 'bench']);
+  assert.deepEqual(order, ['CleanSB', 'SubstancesSB', 'PauseSB', 'StepSB', 'SpeedSB', 'file:menu', 'lang:el', 'lang:en', 'bench']);
   // Into the bench by Tab: its first item (the bin, alone) has the focus and its mark.
   let s = await w.state();
   const bin = s.items.find((i) => i.kind === 'bin');

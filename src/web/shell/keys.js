@@ -25,7 +25,7 @@ const KalorixKeys = (() => {
           focusBench();
         return;
       }
-      if (benchKey(e))
+      if (benchKey(e) || KalorixClock.clockKey(e))
         return;
       if (e.key === 'Escape')
         cancelDrag(e);

@@ -4,7 +4,7 @@
 // The window: the tool strip built from the program's description, and its
 // size on the screen, the zoom and its control. Gives Kalorix.buildForm to
 // the program.
-(() => {
+const KalorixLayout = (() => {
   const K = Kalorix;
   const { $, view, TEXTS, hasLang } = KalorixPage;
   const { hideHint, hintRest } = KalorixHints;
@@ -34,6 +34,7 @@
     }
     for (const b of f.strip.buttons)
       strip.append(speedButton(b));
+    strip.classList.toggle('alert', !!f.strip.alert); // the bench paused
     // The page's controls in the order they stand, top to bottom, for Tab:
     // the file commands, the languages, the zoom at the foot.
     if (files) {
@@ -165,16 +166,17 @@
     const el = document.createElement('button');
     el.type = 'button';
     el.dataset.name = b.name;
-    el.setAttribute('aria-label', b.hint);
     Object.assign(el.style, { left: `${b.left}px`, top: `${b.top}px`, width: `${b.width}px`, height: `${b.height}px` });
     const img = document.createElement('img');
-    img.src = KalorixPage.fileUrl(`glyphs/${b.glyph}.png`);
     img.alt = '';
     Object.assign(img.style, {
       width: `${b.size}px`, height: `${b.size}px`,
       left: `${Math.floor((b.width - b.size) / 2)}px`, top: `${Math.floor((b.height - b.size) / 2)}px`,
     });
-    el.append(img);
+    const caption = document.createElement('span');
+    caption.className = 'caption';
+    el.append(img, caption);
+    showButton(el, b);
     el.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       hideHint();
@@ -197,11 +199,26 @@
       if (!e.buttons)
         hintRest(e.clientX, e.clientY, () => {
           const r = el.getBoundingClientRect();
-          return { text: b.hint, rect: r };
+          return { text: el.getAttribute('aria-label'), rect: r };
         });
     });
     el.addEventListener('pointerleave', () => hideHint());
     document.addEventListener('pointerup', () => el.classList.remove('down'));
     return el;
   }
+
+  // A button's look as the program describes it now: its glyph or, in its
+  // place, a few letters (the speed), and its name, which is its hint.
+  function showButton(el, b) {
+    el.setAttribute('aria-label', b.hint);
+    const img = el.querySelector('img');
+    img.hidden = !b.glyph;
+    if (b.glyph && img.dataset.glyph !== b.glyph) {
+      img.dataset.glyph = b.glyph;
+      img.src = KalorixPage.fileUrl(`glyphs/${b.glyph}.png`);
+    }
+    el.querySelector('.caption').textContent = b.caption || '';
+  }
+
+  return { showButton };
 })();
