@@ -579,7 +579,7 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
         // Each key once: the parser alone would keep the last.
         {"version twice", [&](Json &) {
              std::string text = saved;
-             return text.replace(text.find("\"version\":1"), 11, "\"version\":2,\"version\":1");
+             return text.replace(text.find("\"version\":2"), 11, "\"version\":1,\"version\":2");
          },
          "Το αρχείο δεν είναι πάγκος: το πεδίο «version» υπάρχει δύο φορές στο ίδιο αντικείμενο."},
         {"format twice", [&](Json &) {

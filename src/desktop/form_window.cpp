@@ -212,12 +212,20 @@ void SpeedButton::paintEvent(QPaintEvent *)
     if (!FCaption.isEmpty()) {
         // Letters in place of a glyph (the speed), bold enough to be read
         // across a room.
-        QFont f = font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QRect(down ? 1 : 0, down ? 1 : 0, w, h), Qt::AlignCenter, FCaption);
+        // Drawn at the program's own pixels and then scaled as a picture,
+        // so that at every zoom the letters are the same pixels, bigger.
+        QImage letters(w, h, QImage::Format_ARGB32_Premultiplied);
+        letters.fill(Qt::transparent);
+        {
+            QPainter lp(&letters);
+            QFont f = font();
+            f.setBold(true);
+            f.setPixelSize(13);
+            lp.setFont(f);
+            lp.setPen(Qt::black);
+            lp.drawText(QRect(down ? 1 : 0, down ? 1 : 0, w, h), Qt::AlignCenter, FCaption);
+        }
+        p.drawImage(QRect(0, 0, w, h), letters);
     } else {
         const QSize size(FGlyphSize, FGlyphSize);
         const QPixmap glyph = icon().pixmap(size, devicePixelRatio());
