@@ -20,8 +20,9 @@
 #   packaging/release.sh --check    twice, in two folders; compares the two and
 #                                   shows a difference with diffoscope
 # KALORIX_JOBS (default: the processors) limits the builds' parallel jobs;
-# KALORIX_SCREENSHOT_URL, KALORIX_SOURCE_URL and KALORIX_PUBLIC_URL are handed
-# to the builds as they are given.
+# KALORIX_SOURCE_URL, KALORIX_HOMEPAGE_URL, KALORIX_SCREENSHOT_URL and
+# KALORIX_PUBLIC_URL are handed to the builds as they are given (Debian 13's
+# appstreamcli, and lintian with it, warn of a package without a home page).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 check=false
@@ -52,7 +53,7 @@ options() {
     done
 }
 mapfile -t web_options < <(options KALORIX_SOURCE_URL KALORIX_PUBLIC_URL)
-deb_options=$(options KALORIX_SOURCE_URL KALORIX_SCREENSHOT_URL | tr '\n' ' ')
+deb_options=$(options KALORIX_SOURCE_URL KALORIX_HOMEPAGE_URL KALORIX_SCREENSHOT_URL | tr '\n' ' ')
 export KALORIX_JOBS=${KALORIX_JOBS:-$(nproc)}
 
 # One release of the commit: its source unpacked into WORK, built there, and

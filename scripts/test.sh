@@ -42,15 +42,16 @@ mkdir -p "$root/build-fuzz/corpus"
 step "the licence and the packages: reuse lint, lintian, AppStream, desktop entry"
 # Every file with its licence; both .debs as Debian's checker sees them, with
 # no error and no warning; what software centres read, and the desktop entry,
-# as shipped. The amd64 package names a screenshot's address, the arm64 one
-# none, so that both forms of the metadata are checked.
+# as shipped. Both name a home page (Debian 13's appstreamcli asks for one);
+# the amd64 package names a screenshot's address too, the arm64 one none, so
+# that both forms of the metadata are checked.
 began=$SECONDS
 "$root/scripts/setup.sh" release
 reuse --root "$root" lint >"$root/build/reuse.log" || { cat "$root/build/reuse.log"; exit 1; }
 tail -n 1 "$root/build/reuse.log"
-KALORIX_CMAKE_ARGS=-DKALORIX_SCREENSHOT_URL=https://example.org/kalorix/screenshot.png \
+KALORIX_CMAKE_ARGS="-DKALORIX_HOMEPAGE_URL=https://example.org/kalorix/ -DKALORIX_SCREENSHOT_URL=https://example.org/kalorix/screenshot.png" \
   bash "$root/packaging/make-deb.sh" "$root/build-deb" >"$root/build/deb.log" 2>&1 || { tail -n 40 "$root/build/deb.log"; exit 1; }
-bash "$root/packaging/make-deb-arm64.sh" "$root/build-deb-arm64" >"$root/build/deb-arm64.log" 2>&1 || \
+KALORIX_CMAKE_ARGS=-DKALORIX_HOMEPAGE_URL=https://example.org/kalorix/ bash "$root/packaging/make-deb-arm64.sh" "$root/build-deb-arm64" >"$root/build/deb-arm64.log" 2>&1 || \
   { tail -n 40 "$root/build/deb-arm64.log"; exit 1; }
 for deb in "$root"/build-deb/kalorix_*_amd64.deb "$root"/build-deb-arm64/kalorix_*_arm64.deb; do
   echo "-- $(basename "$deb")"
