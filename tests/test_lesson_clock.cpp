@@ -390,8 +390,11 @@ TEST_CASE("a page away for a minute comes back as far on as the bench's time wen
                 ++ticks;
                 at.push_back(Timers::NowMs());
             });
-            // Paused, the program asks for no wake-up at all.
+            // Paused, the program asks for no wake-up at all; faster, for
+            // one on the wall's 50 ms beat, not one a tick.
             CHECK((rc.Backend.AskedWake == -1) == c.paused);
+            if (!c.paused)
+                CHECK(rc.Backend.AskedWake == (c.speed == 1 ? 100 : 50));
             rc.Backend.SleepUntil(60000);
             CHECK(ticks == c.ticks);
             CHECK(Timers::LateMs() == 0);
