@@ -619,7 +619,7 @@ TEST_CASE("the strip's clock: its buttons, their names, the alert, and what is s
     CHECK(b.Form->PauseSB().Bounds.Top >= b.Form->SubstancesSB().Bounds.Bottom);
     CHECK(b.Form->PauseSB().Hint == "Παύση");
     CHECK(b.Form->PauseSB().Glyph == "PAUSE");
-    CHECK(b.Form->SpeedSB().Caption == "×1");
+    CHECK(b.Form->SpeedSB().Glyph == "SPEED1");
     CHECK(!strip.Alert);
 
     b.Form->PauseSB().OnClick();
@@ -631,9 +631,9 @@ TEST_CASE("the strip's clock: its buttons, their names, the alert, and what is s
     std::vector<std::string> captions;
     for (std::size_t i = 0; i < LessonClock::Speeds.size(); ++i) {
         b.Form->SpeedSB().OnClick();
-        captions.push_back(b.Form->SpeedSB().Caption);
+        captions.push_back(b.Form->SpeedSB().Glyph);
     }
-    CHECK(captions == std::vector<std::string>{"×2", "×5", "×10", "×20", "×50", "×1"});
+    CHECK(captions == std::vector<std::string>{"SPEED2", "SPEED5", "SPEED10", "SPEED20", "SPEED50", "SPEED1"});
     CHECK(b.Form->SpeedSB().Hint == "Ταχύτητα ×1");
     b.Form->PauseSB().OnClick();
     CHECK(!strip.Alert);

@@ -108,10 +108,8 @@ SpeedButton::SpeedButton(QWidget *parent, const TSpeedButton &button) : QToolBut
 
 void SpeedButton::Show(const TSpeedButton &button)
 {
-    setIcon(button.Glyph.empty() ? QIcon()
-                                 : PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
+    setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
     setIconSize(QSize(button.GlyphSize, button.GlyphSize));
-    FCaption = QString::fromStdString(button.Caption);
     setToolTip(QString::fromStdString(button.Hint));
     setAccessibleName(QString::fromStdString(button.Hint)); // a screen reader's name for a button of no text
     update();
@@ -131,21 +129,10 @@ void SpeedButton::paintEvent(QPaintEvent *)
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
     }
-    if (!FCaption.isEmpty()) {
-        // Letters in place of a glyph (the speed), bold enough to be read
-        // across a room.
-        QFont f = font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(rect().translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter, FCaption);
-    } else {
-        const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio());
-        const QPoint at((width() - iconSize().width()) / 2 + (down ? 1 : 0),
-                        (height() - iconSize().height()) / 2 + (down ? 1 : 0));
-        p.drawPixmap(QRect(at, iconSize()), glyph);
-    }
+    const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio());
+    const QPoint at((width() - iconSize().width()) / 2 + (down ? 1 : 0),
+                    (height() - iconSize().height()) / 2 + (down ? 1 : 0));
+    p.drawPixmap(QRect(at, iconSize()), glyph);
     if (FShowFocus && hasFocus()) {
         // The dotted frame of the workbench's focus, inside the edge.
         for (int x = 2; x < width() - 2; x += 2) {

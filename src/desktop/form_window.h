@@ -29,9 +29,8 @@ public:
     SpeedButton(QWidget *parent, const TSpeedButton &button);
     // The click being run came from a key (Enter or Space).
     bool ByKey() const { return FByKey; }
-    // Takes the button's look anew: glyph, caption and hint.
+    // Takes the button's look anew: glyph and hint.
     void Show(const TSpeedButton &button);
-    QString Caption() const { return FCaption; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -42,7 +41,6 @@ protected:
 private:
     bool FByKey = false;
     bool FShowFocus = false;
-    QString FCaption;
 };
 
 class ToolStrip final : public QFrame {

@@ -1,5 +1,7 @@
 #include "bench_fixture.h"
 
+#include "app/lesson_clock.h"
+
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "desktop/qt_backend.h"
@@ -56,6 +58,9 @@ BenchFixture::BenchFixture()
 {
     UseQtBackend();
     Timers::UseVirtualTime(true);
+    // The lesson's clock as a start has it, whatever the test before left.
+    LessonClock::Set(1, false);
+    Timers::ResetClockForTesting();
     Timers::SetAvailableForTesting(-1);
     TBitmap::SetUnavailableForTesting({});
     RecordMessagesForTesting([this](const std::string &m) { Messages.append(QString::fromStdString(m)); });
