@@ -443,15 +443,19 @@ TEST_CASE("a stopwatch shows the bench's time at every speed and stands while pa
 
 TEST_CASE("a finger's hold is half a second of the wall's, paused or at ×50")
 {
-    for (const auto &[speed, paused] : {std::pair{50, false}, std::pair{1, true}}) {
-        CAPTURE(speed);
+    struct Clock {
+        int speed;
+        bool paused;
+    };
+    for (const Clock c : {Clock{50, false}, Clock{1, true}}) {
+        CAPTURE(c.speed);
         Bench b;
         b.Form->CMPaperClick();
         TPaper *paper = b.Newest<TPaper>();
         b.LeftMoveBy(paper, 99, 49);
         b.Form->CMGlassClick();
         TRod *rod = b.Newest<TRod>();
-        LessonClock::Set(speed, paused);
+        LessonClock::Set(c.speed, c.paused);
         b.Box()->TouchDown(1, 6, 31);
         Timers::Advance(TTouchInput::HoldMs - 1);
         CHECK(rod->FocusRects().empty()); // not yet held
