@@ -90,6 +90,15 @@ if [ -n "${DURING:-}" ]; then
     DURING_PID=$!
 fi
 echo "demonstration (6 rods heating under 6 lit burners, 2 stopwatches): $(measure "$seconds")"
+# The same at the lesson clock's top speed: its speed button, five presses
+# from ×1 to ×50.
+for _ in 1 2 3 4 5; do
+    click 18 145
+done
+xdotool mousemove 1500 1100
+sleep 1
+echo "the same at ×50: $(measure "$seconds")"
+[ -n "${SHOT:-}" ] && import -window "$WIN" "${SHOT%.png}-x50.png"
 [ -n "${SHOT:-}" ] && import -window "$WIN" "${SHOT%.png}-end.png"
 [ -n "${DURING:-}" ] && wait "$DURING_PID"
 

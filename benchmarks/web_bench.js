@@ -265,10 +265,39 @@ function record(results, name, m, label) {
   results[name].withServers.push(m.withServers);
 }
 
+// Every animation frame's time from now on, in the page; kalorixFrames()
+// tells how many there were, the longest gap between two, and how many
+// gaps were over 50 ms.
+function watchFrames() {
+  const at = [];
+  let on = true;
+  const frame = (t) => {
+    at.push(t);
+    if (on)
+      requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  window.kalorixFrames = () => {
+    on = false;
+    const gaps = at.slice(1).map((t, i) => t - at[i]);
+    return { frames: at.length, longest: Math.max(0, ...gaps), over50: gaps.filter((g) => g > 50).length };
+  };
+}
+
+function reportFrames(results, name, f) {
+  console.log(`  frames: ${f.frames}, the longest ${f.longest.toFixed(1)} ms, ${f.over50} over 50 ms`);
+  (results[name] ||= { browser: [], withServers: [] });
+  (results[name].frames ||= []).push(f);
+}
+
 function summary(results) {
   console.log(`${lib.BROWSER}, medians over the runs (the browser's processes; with the X server and PulseAudio):`);
-  for (const [name, r] of Object.entries(results))
+  for (const [name, r] of Object.entries(results)) {
     console.log(`  ${name}: ${spread(r.browser)}; with the servers ${spread(r.withServers)}`);
+    if (r.frames)
+      console.log(`    frames: the longest ${Math.max(...r.frames.map((f) => f.longest)).toFixed(1)} ms, ` +
+        `${r.frames.reduce((a, f) => a + f.over50, 0)} over 50 ms in all runs`);
+  }
 }
 
 async function cpu(seconds, runs) {
@@ -287,7 +316,19 @@ async function cpu(seconds, runs) {
       const s = await w.state();
       console.log(`  demonstration: ${s.items.filter((i) => i.lit).length} lit burners, ` +
         `${s.items.filter((i) => i.kind === 'rod' && i.paper >= 0).length} rods on the paper, ${s.timers} timers, sound ${s.sound}`);
+      await w.page.evaluate(watchFrames);
       record(results, 'demonstration', await measure(seconds), `demonstration (6 rods heating under 6 lit burners, 2 stopwatches), ${seconds} s`);
+      reportFrames(results, 'demonstration', await w.page.evaluate(() => window.kalorixFrames()));
+      // The same at the lesson clock's top speed, set by its button on the strip.
+      for (let i = 0; i < 5; ++i)
+        await w.click(18, 145);
+      const clock = await w.page.evaluate(() => Kalorix.clock());
+      if (clock.speed !== 50)
+        throw new Error(`the speed button gave ×${clock.speed}`);
+      await w.move(450, 60);
+      await w.page.evaluate(watchFrames);
+      record(results, 'demonstration at ×50', await measure(seconds), `the same at ×50, ${seconds} s`);
+      reportFrames(results, 'demonstration at ×50', await w.page.evaluate(() => window.kalorixFrames()));
       await w.click(18, 18);
       await sleep(3000);
       record(results, 'at rest after the broom', await measure(20), 'after the broom, at rest, 20 s');

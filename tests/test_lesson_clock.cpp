@@ -390,8 +390,11 @@ TEST_CASE("a page away for a minute comes back as far on as the bench's time wen
                 ++ticks;
                 at.push_back(Timers::NowMs());
             });
-            // Paused, the program asks for no wake-up at all.
+            // Paused, the program asks for no wake-up at all; faster, for
+            // one on the wall's 50 ms beat, not one a tick.
             CHECK((rc.Backend.AskedWake == -1) == c.paused);
+            if (!c.paused)
+                CHECK(rc.Backend.AskedWake == (c.speed == 1 ? 100 : 50));
             rc.Backend.SleepUntil(60000);
             CHECK(ticks == c.ticks);
             CHECK(Timers::LateMs() == 0);
@@ -440,15 +443,19 @@ TEST_CASE("a stopwatch shows the bench's time at every speed and stands while pa
 
 TEST_CASE("a finger's hold is half a second of the wall's, paused or at ×50")
 {
-    for (const auto &[speed, paused] : {std::pair{50, false}, std::pair{1, true}}) {
-        CAPTURE(speed);
+    struct Clock {
+        int speed;
+        bool paused;
+    };
+    for (const Clock c : {Clock{50, false}, Clock{1, true}}) {
+        CAPTURE(c.speed);
         Bench b;
         b.Form->CMPaperClick();
         TPaper *paper = b.Newest<TPaper>();
         b.LeftMoveBy(paper, 99, 49);
         b.Form->CMGlassClick();
         TRod *rod = b.Newest<TRod>();
-        LessonClock::Set(speed, paused);
+        LessonClock::Set(c.speed, c.paused);
         b.Box()->TouchDown(1, 6, 31);
         Timers::Advance(TTouchInput::HoldMs - 1);
         CHECK(rod->FocusRects().empty()); // not yet held
@@ -616,7 +623,7 @@ TEST_CASE("the strip's clock: its buttons, their names, the alert, and what is s
     CHECK(b.Form->PauseSB().Bounds.Top >= b.Form->SubstancesSB().Bounds.Bottom);
     CHECK(b.Form->PauseSB().Hint == "Παύση");
     CHECK(b.Form->PauseSB().Glyph == "PAUSE");
-    CHECK(b.Form->SpeedSB().Caption == "×1");
+    CHECK(b.Form->SpeedSB().Glyph == "SPEED1");
     CHECK(!strip.Alert);
 
     b.Form->PauseSB().OnClick();
@@ -628,9 +635,9 @@ TEST_CASE("the strip's clock: its buttons, their names, the alert, and what is s
     std::vector<std::string> captions;
     for (std::size_t i = 0; i < LessonClock::Speeds.size(); ++i) {
         b.Form->SpeedSB().OnClick();
-        captions.push_back(b.Form->SpeedSB().Caption);
+        captions.push_back(b.Form->SpeedSB().Glyph);
     }
-    CHECK(captions == std::vector<std::string>{"×2", "×5", "×10", "×20", "×50", "×1"});
+    CHECK(captions == std::vector<std::string>{"SPEED2", "SPEED5", "SPEED10", "SPEED20", "SPEED50", "SPEED1"});
     CHECK(b.Form->SpeedSB().Hint == "Ταχύτητα ×1");
     b.Form->PauseSB().OnClick();
     CHECK(!strip.Alert);

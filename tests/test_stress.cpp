@@ -370,7 +370,10 @@ private:
     }
     void Tick(int ms)
     {
-        Event(QStringLiteral("%1 ms pass").arg(ms), [&] { F.Advance(ms); });
+        // The same time of the bench's at whatever speed the session's
+        // clicks on the strip's clock chose: a session at ×50 does not do
+        // fifty times the work.
+        Event(QStringLiteral("%1 ms pass").arg(ms), [&] { F.Advance(std::max(1, ms / Timers::Speed())); });
     }
     void Key(Qt::Key key, const char *name)
     {

@@ -778,6 +778,30 @@ def draw_clock_controls():
     cv.save_rgba(out("glyphs", "STEP.png"))
 
 
+# Bold figures for the speed button, 6 x 9, and the sign of times.
+SPEED_FONT = {
+    "1": ["..XX..", ".XXX..", "XXXX..", "..XX..", "..XX..", "..XX..", "..XX..", "..XX..", "XXXXXX"],
+    "2": [".XXXX.", "XX..XX", "....XX", "....XX", "...XX.", "..XX..", ".XX...", "XX....", "XXXXXX"],
+    "5": ["XXXXXX", "XX....", "XX....", "XXXXX.", "....XX", "....XX", "....XX", "XX..XX", ".XXXX."],
+    "0": [".XXXX.", "XX..XX", "XX..XX", "XX..XX", "XX..XX", "XX..XX", "XX..XX", "XX..XX", ".XXXX."],
+    "x": ["......", "......", "......", "XX..XX", ".XXXX.", "..XX..", ".XXXX.", "XX..XX", "......"],
+}
+
+
+def draw_speeds():
+    """The speed button's faces, x1 to x50, in the strip's black, drawn as
+    pixels so that they scale as crisply as the glyphs beside them."""
+    for n in (1, 2, 5, 10, 20, 50):
+        text = "x" + str(n)
+        cv = Canvas(22, 22, CLEAR)
+        width = 7 * len(text) - 1
+        x = (22 - width) // 2
+        for ch in text:
+            cv.blit(x, 7, SPEED_FONT[ch], {"X": K})
+            x += 7
+        cv.save_rgba(out("glyphs", "SPEED%d.png" % n))
+
+
 def draw_icons():
     icon_art("PAPER", """
 ................
@@ -958,6 +982,7 @@ def main():
     draw_clean()
     draw_substances()
     draw_clock_controls()
+    draw_speeds()
     draw_icons()
     draw_app_icon()
     for path in WRITTEN:

@@ -53,13 +53,14 @@ void TKalorixForm::BuildStrip()
     // The clock: what the big button does next is its picture and its
     // name; paused, the strip says so across the room.
     const bool paused = LessonClock::Paused();
-    const std::string speed = LessonClock::SpeedText(LessonClock::Speed());
+    const int speed = LessonClock::Speed();
     ScrollBoxPanel.Buttons.push_back({"PauseSB", Bounds(1, 73, 34, 34), paused ? "PLAY" : "PAUSE", 32,
                                       paused ? Tr("Συνέχεια") : Tr("Παύση"), [] { LessonClock::TogglePause(); }});
     ScrollBoxPanel.Buttons.push_back({"StepSB", Bounds(1, 109, 34, 24), "STEP", 22,
                                       Tr("Βήμα ενός δεκάτου του δευτερολέπτου"), [] { LessonClock::Step(); }});
-    ScrollBoxPanel.Buttons.push_back({"SpeedSB", Bounds(1, 133, 34, 24), "", 0,
-                                      Say(N_("Ταχύτητα %1"), {speed}), [] { LessonClock::Faster(); }, speed});
+    ScrollBoxPanel.Buttons.push_back({"SpeedSB", Bounds(1, 133, 34, 24), "SPEED" + std::to_string(speed), 22,
+                                      Say(N_("Ταχύτητα %1"), {LessonClock::SpeedText(speed)}),
+                                      [] { LessonClock::Faster(); }});
     ScrollBoxPanel.Lines = {35, 71, 107, 157}; // under each button, the clock's step and speed as one
     ScrollBoxPanel.Alert = paused;
 }

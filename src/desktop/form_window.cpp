@@ -183,11 +183,9 @@ void SpeedButton::SetZoom(int zoom)
 
 void SpeedButton::Show(const TSpeedButton &button)
 {
-    setIcon(button.Glyph.empty() ? QIcon()
-                                 : PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
+    setIcon(PixelIcon(QStringLiteral(":/glyphs/%1.png").arg(QString::fromStdString(button.Glyph))));
     setIconSize(QSize(button.GlyphSize, button.GlyphSize));
     FGlyphSize = button.GlyphSize;
-    FCaption = QString::fromStdString(button.Caption);
     setToolTip(QString::fromStdString(button.Hint));
     setAccessibleName(QString::fromStdString(button.Hint)); // a screen reader's name for a button of no text
     update();
@@ -209,29 +207,10 @@ void SpeedButton::paintEvent(QPaintEvent *)
         p.fillRect(0, h - 1, w, 1, bottomRight);
         p.fillRect(w - 1, 0, 1, h, bottomRight);
     }
-    if (!FCaption.isEmpty()) {
-        // Letters in place of a glyph (the speed), bold enough to be read
-        // across a room.
-        // Drawn at the program's own pixels and then scaled as a picture,
-        // so that at every zoom the letters are the same pixels, bigger.
-        QImage letters(w, h, QImage::Format_ARGB32_Premultiplied);
-        letters.fill(Qt::transparent);
-        {
-            QPainter lp(&letters);
-            QFont f = font();
-            f.setBold(true);
-            f.setPixelSize(13);
-            lp.setFont(f);
-            lp.setPen(Qt::black);
-            lp.drawText(QRect(down ? 1 : 0, down ? 1 : 0, w, h), Qt::AlignCenter, FCaption);
-        }
-        p.drawImage(QRect(0, 0, w, h), letters);
-    } else {
-        const QSize size(FGlyphSize, FGlyphSize);
-        const QPixmap glyph = icon().pixmap(size, devicePixelRatio());
-        const QPoint at((w - FGlyphSize) / 2 + (down ? 1 : 0), (h - FGlyphSize) / 2 + (down ? 1 : 0));
-        p.drawPixmap(QRect(at, size), glyph);
-    }
+    const QSize size(FGlyphSize, FGlyphSize);
+    const QPixmap glyph = icon().pixmap(size, devicePixelRatio());
+    const QPoint at((w - FGlyphSize) / 2 + (down ? 1 : 0), (h - FGlyphSize) / 2 + (down ? 1 : 0));
+    p.drawPixmap(QRect(at, size), glyph);
     if (FShowFocus && hasFocus()) {
         // The dotted frame of the workbench's focus, inside the edge.
         for (int x = 2; x < w - 2; x += 2) {

@@ -38,9 +38,8 @@ public:
     // Each of the program's pixels as a square of `zoom` pixels.
     void SetZoom(int zoom);
     int Zoom() const { return FZoom; }
-    // Takes the button's look anew: glyph, caption and hint.
+    // Takes the button's look anew: glyph and hint.
     void Show(const TSpeedButton &button);
-    QString Caption() const { return FCaption; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -54,7 +53,6 @@ private:
     int FZoom = 1;
     bool FByKey = false;
     bool FShowFocus = false;
-    QString FCaption;
 };
 
 class ToolStrip final : public QFrame {

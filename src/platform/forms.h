@@ -34,7 +34,6 @@ struct TSpeedButton {
     int GlyphSize = 0;  // the glyph's width and height
     std::string Hint;
     std::function<void()> OnClick;
-    std::string Caption; // a few letters shown in place of a glyph ("" for none)
 };
 
 struct TToolStrip {

@@ -308,7 +308,13 @@ private:
         for (const auto &[id, d] : FDue) {
             if (d.Virtual || (!d.Wall && FPaused))
                 continue;
-            const std::int64_t w = d.Wall ? d.At : WallFor(d.At);
+            std::int64_t w = d.Wall ? d.At : WallFor(d.At);
+            // Faster than the wall, the bench's ticks come on the wall's beat,
+            // all those due by then in order, as a late wake-up makes them up:
+            // at ×50 twenty wake-ups a second, each painted once, not a
+            // thousand.
+            if (!d.Wall && FSpeed > 1)
+                w = CeilToBeat(w);
             if (!any || w < first)
                 first = w;
             any = true;

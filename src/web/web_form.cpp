@@ -208,7 +208,7 @@ void WebForm::Describe()
                 ",\"top\":" + std::to_string(b.Bounds.Top) + ",\"width\":" + std::to_string(b.Bounds.Width()) +
                 ",\"height\":" + std::to_string(b.Bounds.Height()) + ",\"glyph\":" + JsonString(b.Glyph) +
                 ",\"size\":" + std::to_string(b.GlyphSize) + ",\"hint\":" + JsonString(b.Hint) +
-                ",\"caption\":" + JsonString(b.Caption) + ",\"cmd\":" + std::to_string(FCommands.size() - 1) + "}";
+                ",\"cmd\":" + std::to_string(FCommands.size() - 1) + "}";
     }
     json += std::string("],\"alert\":") + (strip.Alert ? "true" : "false");
     json += "},\"menu\":" + DescribeMenu(form.Substancespopup) + "}";
@@ -249,7 +249,7 @@ void WebForm::Command(int id)
 }
 
 // The clock changed the strip's look: the page's buttons keep their
-// commands (the same ones) and take their glyphs, captions and names anew.
+// commands (the same ones) and take their glyphs and names anew.
 void WebForm::StripChanged()
 {
     const TToolStrip &strip = FForm.ScrollBoxPanel;
@@ -257,7 +257,7 @@ void WebForm::StripChanged()
     for (std::size_t i = 0; i < strip.Buttons.size(); ++i) {
         const TSpeedButton &b = strip.Buttons[i];
         json += (i ? "," : "") + std::string("{\"name\":") + JsonString(b.Name) + ",\"glyph\":" + JsonString(b.Glyph) +
-                ",\"hint\":" + JsonString(b.Hint) + ",\"caption\":" + JsonString(b.Caption) + "}";
+                ",\"hint\":" + JsonString(b.Hint) + "}";
     }
     json += std::string("],\"alert\":") + (strip.Alert ? "true" : "false") + "}";
     kalorix_js_strip_changed(json.c_str());

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench_fixture.h"
 
+#include "app/lesson_clock.h"
+
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "desktop/qt_backend.h"
@@ -58,6 +60,9 @@ BenchFixture::BenchFixture(qt::DesktopSettings *settings)
 {
     UseQtBackend();
     Timers::UseVirtualTime(true);
+    // The lesson's clock as a start has it, whatever the test before left.
+    LessonClock::Set(1, false);
+    Timers::ResetClockForTesting();
     Timers::SetAvailableForTesting(-1);
     TBitmap::SetUnavailableForTesting({});
     RecordMessagesForTesting([this](const std::string &m) { Messages.append(QString::fromStdString(m)); });

@@ -55,7 +55,7 @@ test('pause, step and the speeds by the mouse and the keys, each said, the pause
   assert.equal((await clock(w)).speed, 10);
   assert.equal(await label(w, 'SpeedSB'), 'Ταχύτητα ×10');
   assert.equal(await said(w), 'Ταχύτητα ×10');
-  assert.equal(await w.page.evaluate(() => document.querySelector('#strip button[data-name="SpeedSB"]').textContent), '×10');
+  assert.equal(await w.page.evaluate(() => document.querySelector('#strip button[data-name="SpeedSB"] img').getAttribute('src')), 'glyphs/SPEED10.png');
 
   // The keys, on the bench and on the strip alike.
   await w.page.keyboard.press('p');

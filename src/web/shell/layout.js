@@ -173,9 +173,7 @@ const KalorixLayout = (() => {
       width: `${b.size}px`, height: `${b.size}px`,
       left: `${Math.floor((b.width - b.size) / 2)}px`, top: `${Math.floor((b.height - b.size) / 2)}px`,
     });
-    const caption = document.createElement('span');
-    caption.className = 'caption';
-    el.append(img, caption);
+    el.append(img);
     showButton(el, b);
     el.addEventListener('pointerdown', (e) => {
       e.preventDefault();
@@ -207,17 +205,15 @@ const KalorixLayout = (() => {
     return el;
   }
 
-  // A button's look as the program describes it now: its glyph or, in its
-  // place, a few letters (the speed), and its name, which is its hint.
+  // A button's look as the program describes it now: its glyph, and its
+  // name, which is its hint.
   function showButton(el, b) {
     el.setAttribute('aria-label', b.hint);
     const img = el.querySelector('img');
-    img.hidden = !b.glyph;
-    if (b.glyph && img.dataset.glyph !== b.glyph) {
+    if (img.dataset.glyph !== b.glyph) {
       img.dataset.glyph = b.glyph;
       img.src = KalorixPage.fileUrl(`glyphs/${b.glyph}.png`);
     }
-    el.querySelector('.caption').textContent = b.caption || '';
   }
 
   return { showButton };
