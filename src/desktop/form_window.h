@@ -109,9 +109,9 @@ public:
     void ShowWorkbench(TScrollBox *box) override;
     void Popup(const TMenuItem &menu, TPoint client) override;
     void Embed(void *host) override;
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
