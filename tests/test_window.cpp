@@ -44,7 +44,7 @@ constexpr int Strip = 36;
 // row's temperature.
 struct Heat {
     int Reach, Front;
-    std::vector<long double> Temps;
+    std::vector<Extended> Temps;
     bool operator==(const Heat &) const = default;
 };
 
@@ -52,7 +52,7 @@ Heat HeatOf(const TRod *rod)
 {
     Heat h{rod->FReach, rod->FFront, {}};
     for (int i = 1; i <= TRod::Rows; ++i)
-        h.Temps.push_back(static_cast<long double>(rod->Temp(i)));
+        h.Temps.push_back(rod->Temp(i));
     return h;
 }
 
