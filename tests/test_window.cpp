@@ -45,7 +45,7 @@ constexpr int Strip = 36;
 // row's temperature.
 struct Heat {
     int Reach, Front;
-    std::vector<long double> Temps;
+    std::vector<Extended> Temps;
     bool operator==(const Heat &) const = default;
 };
 
@@ -53,7 +53,7 @@ Heat HeatOf(const TRod *rod)
 {
     Heat h{rod->FReach, rod->FFront, {}};
     for (int i = 1; i <= TRod::Rows; ++i)
-        h.Temps.push_back(static_cast<long double>(rod->Temp(i)));
+        h.Temps.push_back(rod->Temp(i));
     return h;
 }
 
@@ -226,22 +226,32 @@ private slots:
         }
     }
 
-    // Full screen from the strip's menu and back; the zoom stays.
+    // Full screen by F11 and back from the strip's menu; the zoom stays,
+    // and the window is again as big as its zoom makes it.
     void fullScreenAndBack()
     {
         BenchFixture f;
         f.Win().SetZoom(2);
         QAction *full = f.Win().WindowCommand("FullScreen");
         QVERIFY(f.Win().FileMenu()->actions().contains(full));
-        QCOMPARE(full->shortcut(), QKeySequence(Qt::Key_F11));
-        full->trigger();
+        QTest::keyClick(f.Window(), Qt::Key_F11);
         QTRY_VERIFY(f.Win().isFullScreen());
+        QCOMPARE(f.Win().size(), QSize(1920, 1080));
         QVERIFY(full->isChecked());
         QCOMPARE(f.Win().Zoom(), 2);
         full->trigger();
         QTRY_VERIFY(!f.Win().isFullScreen());
         QVERIFY(!full->isChecked());
         QTRY_COMPARE(f.Win().size(), QSize(576 * 2, 343 * 2));
+        // Zoomed out while on the whole screen, it comes back at the new zoom.
+        QTest::keyClick(f.Window(), Qt::Key_F11);
+        QTRY_VERIFY(f.Win().isFullScreen());
+        QTest::keyClick(f.Window(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(f.Win().Zoom(), 1);
+        QCOMPARE(f.Win().size(), QSize(1920, 1080));
+        QTest::keyClick(f.Window(), Qt::Key_F11);
+        QTRY_VERIFY(!f.Win().isFullScreen());
+        QTRY_COMPARE(f.Win().size(), QSize(576, 343));
     }
 
     // The language switched from the strip's menu while a rod heats: the

@@ -688,16 +688,19 @@ void FormWindow::ShowAbout()
     box.exec();
 }
 
-void FormWindow::showEvent(QShowEvent *e)
+void FormWindow::setVisible(bool visible)
 {
-    QWidget::showEvent(e);
-    if (FShown)
+    QWidget::setVisible(visible);
+    if (!visible || FShown)
         return;
     FShown = true;
+    // The workbench is set up once the window is on its way to the screen
+    // (its map requested, its first paint not yet come): reading the bin's
+    // picture before would only delay the window.
     LayoutChildren();
     FForm.FormShow();
     // The icon goes to the window manager once the window is on its way to
-    // the screen: reading it first would only delay the window.
+    // the screen, for the same reason.
     QTimer::singleShot(0, this, [this] { setWindowIcon(QPixmap::fromImage(ReadPng(QStringLiteral(":/icons/APP.png")))); });
 }
 

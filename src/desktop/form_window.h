@@ -126,9 +126,9 @@ public:
     void Popup(const TMenuItem &menu, TPoint client) override;
     void Embed(void *host) override;
     void StripChanged() override;
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;

@@ -56,13 +56,18 @@ wait "$E2E_APP_PID" 2>/dev/null
 E2E_SIZE=1728x1029 e2e_launch
 e2e_log "started again at $(client_size)"
 
-# English from the strip's menu by its keys: F10, then Up round to its last
-# entry, English, below Ελληνικά.
+# A paper on the new bench, then English from the strip's menu by its keys:
+# F10, then Up round to its last entry, English, below Ελληνικά. The paper
+# stays where it was.
+e2e_create $MENU_PAPER
+sleep 0.3
 e2e_key F10
 e2e_key Up Return
 sleep 0.3
 [ "$(xdotool getwindowname "$WID")" = 'Thermal conductivity' ] ||
     e2e_fail "the window is named '$(xdotool getwindowname "$WID")' after English was chosen"
+english=$(e2e_shot english)
+e2e_expect_count "$english" $((37 * 3)) 3 3 3 "$corner" 9 9 "the paper is gone after the language switch"
 # Back to 1x for the last start, in English.
 e2e_key ctrl+minus ctrl+minus
 kill "$E2E_APP_PID"

@@ -22,6 +22,8 @@ function focused(w) {
       return 'body';
     if (e.id === 'scroller')
       return 'bench';
+    if (e.dataset.command === 'fullscreen')
+      return 'fullscreen';
     if (e.closest('#zoom'))
       return `zoom${e.dataset.step}`;
     if (e.closest('#files'))
@@ -80,7 +82,8 @@ const MENU_KEY = BROWSER === 'chromium' ? 'ContextMenu' : 'Shift+F10';
 test('Tab goes through the page\'s controls and into the bench and out of it', async (t) => {
   const w = await open();
   t.after(() => w.close());
-  // The zoom's buttons are both off at this size (1x is the least and the most).
+  // The zoom's buttons are both off at this size (1x is the least and the
+  // most); full screen is on.
   const before = await w.shot('keys-none');
   const order = [];
   for (let i = 0; i < 9; ++i) {
@@ -94,7 +97,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
       assert.ok(black(framed) - black(before) >= 100, `no frame on the focused broom (${black(before)} -> ${black(framed)} black pixels)`);
     }
   }
-  assert.deepEqual(order, ['CleanSB', 'SubstancesSB', 'PauseSB', 'StepSB', 'SpeedSB', 'file:menu', 'lang:el', 'lang:en', 'bench']);
+  assert.deepEqual(order, ['CleanSB', 'SubstancesSB', 'PauseSB', 'StepSB', 'SpeedSB', 'file:menu', 'lang:el', 'lang:en', 'fullscreen', 'bench']);
   // Into the bench by Tab: its first item (the bin, alone) has the focus and its mark.
   let s = await w.state();
   const bin = s.items.find((i) => i.kind === 'bin');
@@ -102,7 +105,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   // Before the first item Shift+Tab is the browser's again, back to the
   // page's controls; Tab comes back to the first item.
   await key(w, 'Shift+Tab');
-  assert.equal(await focused(w), 'lang:en', 'Shift+Tab before the first item stays in the bench');
+  assert.equal(await focused(w), 'fullscreen', 'Shift+Tab before the first item stays in the bench');
   await key(w, 'Tab');
   assert.equal(await focused(w), 'bench');
   s = await w.state();

@@ -22,7 +22,7 @@ const SUBMENU = {
   el: ['"Αργίλιο"', '"Σίδηρος"', '"Χαλκός"', '"Ψευδάργυρος"', '"Γυαλί"', '"Γραφίτης"'],
   en: ['"Aluminium"', '"Iron"', '"Copper"', '"Zinc"', '"Glass"', '"Graphite"'],
 };
-const ZOOM_HINTS = { el: ['Μεγαλύτερο', 'Μικρότερο'], en: ['Larger', 'Smaller'] };
+const ZOOM_HINTS = { el: ['Μεγαλύτερο', 'Μικρότερο', 'Πλήρης οθόνη'], en: ['Larger', 'Smaller', 'Full screen'] };
 const HINTS = {
   el: { title: 'Θερμική αγωγιμότητα', broom: 'Καθάρισμα εργαστηρίου', apparatus: 'Υλικά εργαστηρίου', bin: 'Κάδος απορριμάτων' },
   en: { title: 'Thermal conductivity', broom: 'Clear the workbench', apparatus: 'Laboratory apparatus', bin: 'Waste bin' },

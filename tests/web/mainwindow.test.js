@@ -56,9 +56,9 @@ test('the main window: bench, strip, menu, items, broom, moving the bin, hints',
   assert.ok(start.count(BIN.x, 333, BIN.w, 10, GREEN) > 0, 'the bin does not reach the bottom of the bench');
   assert.ok(start.count(540, BIN.y, 36, BIN.h, GREEN) > 0, 'the bin does not reach the right edge of the bench');
   // (below the lesson's clock, down to the page's own controls at its foot:
-  // the bench's files, the languages, the zoom; the first of them 139
-  // pixels above the foot)
-  assert.equal(start.count(2, 160, 32, 40, FACE), 32 * 40, 'the tool strip is not plain button face below the buttons');
+  // the bench's files, the languages, the zoom and full screen; the first
+  // of them 122 pixels above the foot)
+  assert.equal(start.count(2, 160, 32, 55, FACE), 32 * 55, 'the tool strip is not plain button face below the buttons');
   // The raised bevel and the lowered lines under the buttons.
   assert.deepEqual(start.pixel(0, 100), WHITE, 'no light edge on the strip\'s left');
   assert.deepEqual(start.pixel(35, 100), [159, 159, 159], 'no dark edge on the strip\'s right');

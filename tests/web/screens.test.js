@@ -225,8 +225,10 @@ test('crisp at every device pixel ratio: each pixel a square, every line and tic
         const shot = await screen(w, `dpr-${dpr}`);
         assert.equal(mixedBlocks(shot, zoom, shown.rect), 0, `pixels of the program that are not ${zoom} x ${zoom} squares`);
         const pic = programPixels(shot, zoom);
-        // Strip, glyphs, lines and ruler as at 100 %, every one-pixel line one pixel thick.
-        assert.equal(pic.diff(reference, 0, 0, 120, 200), 0, 'the strip and the ruler differ from 100 %');
+        // Strip, glyphs, lines and ruler as at 100 %, every one-pixel line
+        // one pixel thick (above the page's own controls, which begin 156
+        // pixels above the foot: at 187 in the reference's 343).
+        assert.equal(pic.diff(reference, 0, 0, 120, 180), 0, 'the strip and the ruler differ from 100 %');
         assert.equal(runs(pic, STRIP + 1 + 24, 2, 170), RULER_TICKS, 'ruler ticks missing');
         const bin = await item(w, 'bin');
         // Firefox's screenshot is the viewport times the ratio, figured in
@@ -424,3 +426,69 @@ test('a phone held either way: whole device pixels, controls a finger\'s size, f
       });
     }
   });
+
+// Full screen from the button under the zoom, by the mouse and by the keys
+// (the focused button, Enter), and back: the page fills the screen through
+// the Fullscreen API, and the button says whether it is pressed.
+// Firefox's and WebKitGTK's drivers click on a page in full screen without
+// the click reaching it (the button's own click listener never runs).
+const CLICKS_IN_FULL_SCREEN = BROWSER === 'chromium';
+
+test('full screen from the strip\'s foot by the mouse and by the keys, and back', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  const BUTTON = '#zoom [data-command="fullscreen"]';
+  const shown = () => w.page.evaluate(() => ({
+    full: !!(document.fullscreenElement || document.webkitFullscreenElement),
+    pressed: document.querySelector('#zoom [data-command="fullscreen"]').getAttribute('aria-pressed'),
+    label: document.querySelector('#zoom [data-command="fullscreen"]').getAttribute('aria-label'),
+  }));
+  const until = async (full) => {
+    for (let i = 0; i < 100; ++i) {
+      const s = await shown();
+      if (s.full === full && s.pressed === String(full))
+        return s;
+      await sleep(50);
+    }
+    assert.fail(`the page did not ${full ? 'go to' : 'leave'} full screen: ${JSON.stringify(await shown())}`);
+  };
+  const start = await shown();
+  assert.deepEqual(start, { full: false, pressed: 'false', label: 'Πλήρης οθόνη' });
+  const before = await w.page.evaluate(() => [innerWidth, innerHeight]);
+
+  const focusButton = () => w.page.evaluate((sel) => document.querySelector(sel).focus(), BUTTON);
+  const focusKept = () => w.page.evaluate((sel) => document.activeElement === document.querySelector(sel), BUTTON);
+
+  // In by the mouse.
+  await w.page.locator(BUTTON).click();
+  await until(true);
+  await w.frames();
+  // The window fills the page as it is now (the test drivers keep the
+  // viewport at the size they were given, so its size is not the screen's).
+  const full = await w.page.evaluate(() => {
+    const r = document.getElementById('app').getBoundingClientRect();
+    return { view: [innerWidth, innerHeight], right: r.right, bottom: r.bottom };
+  });
+  assert.ok(full.view[0] - full.right < 12 && full.view[1] - full.bottom < 12, `the window does not fill the page: ${JSON.stringify(full)}`);
+  // Out by the mouse where the driver's pointer reaches a page in full
+  // screen, else by the keys.
+  if (CLICKS_IN_FULL_SCREEN) {
+    await w.page.locator(BUTTON).click();
+  } else {
+    await focusButton();
+    await w.page.keyboard.press('Enter');
+  }
+  await until(false);
+
+  // In and out by the keys: the button keeps the focus it was given.
+  await focusButton();
+  await w.page.keyboard.press('Enter');
+  await until(true);
+  assert.equal(await focusKept(), true);
+  await w.page.keyboard.press('Enter');
+  await until(false);
+  assert.equal(await focusKept(), true);
+  assert.deepEqual(await w.page.evaluate(() => [innerWidth, innerHeight]), before, 'back from full screen, the page is not its old size');
+  assert.equal(await w.check(), '');
+  assert.deepEqual(w.errors, []);
+});

@@ -134,7 +134,8 @@ const KalorixLayout = (() => {
     place();
   }
 
-  // Two flat buttons and the zoom between them, at the foot of the strip.
+  // Two flat buttons and the zoom between them, at the foot of the strip,
+  // and full screen under them.
   function zoomControl(width) {
     const el = document.createElement('div');
     el.id = 'zoom';
@@ -156,9 +157,47 @@ const KalorixLayout = (() => {
       b.addEventListener('pointerleave', () => hideHint());
       return b;
     };
-    el.append(button(1, '+', TEXTS.zoomIn), value, button(-1, '\u2212', TEXTS.zoomOut));
+    el.append(button(1, '+', TEXTS.zoomIn), value, button(-1, '\u2212', TEXTS.zoomOut), fullScreenButton());
     return el;
   }
+
+  // ---- full screen -------------------------------------------------------------------
+
+  // The page on the whole screen and back, by the Fullscreen API (F11 is
+  // the browser's own): a button under the zoom, for the mouse, a finger
+  // and the keys; off where the browser lets no page fill the screen.
+  const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  function toggleFullScreen() {
+    const root = document.documentElement;
+    const call = fullScreenElement()
+      ? (document.exitFullscreen || document.webkitExitFullscreen)?.call(document)
+      : (root.requestFullscreen || root.webkitRequestFullscreen)?.call(root);
+    // A refused request leaves the page as it was.
+    Promise.resolve(call).catch(() => {});
+  }
+  function fullScreenButton() {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.dataset.command = 'fullscreen';
+    b.setAttribute('aria-label', TEXTS.fullScreen);
+    b.setAttribute('aria-pressed', String(!!fullScreenElement()));
+    b.disabled = !(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+    // Four corners, drawn on whole pixels of the program.
+    b.innerHTML = '<svg width="11" height="9" viewBox="0 0 11 9" aria-hidden="true" shape-rendering="crispEdges">'
+      + '<path d="M0 0h4v1H1v2H0zM7 0h4v3h-1V1H7zM0 6h1v2h3v1H0zM10 6h1v3H7V8h3z" fill="currentColor"/></svg>';
+    b.addEventListener('pointerdown', (e) => e.preventDefault());
+    b.addEventListener('click', toggleFullScreen);
+    b.addEventListener('pointermove', (e) => {
+      if (!e.buttons)
+        hintRest(e.clientX, e.clientY, () => ({ text: TEXTS.fullScreen, rect: b.getBoundingClientRect() }));
+    });
+    b.addEventListener('pointerleave', () => hideHint());
+    return b;
+  }
+  for (const type of ['fullscreenchange', 'webkitfullscreenchange'])
+    document.addEventListener(type, () => {
+      $('zoom')?.querySelector('[data-command="fullscreen"]')?.setAttribute('aria-pressed', String(!!fullScreenElement()));
+    });
 
   // A flat button: a raised edge under the pointer, a sunken one and the
   // glyph a pixel down-right while pressed, the command on release inside.

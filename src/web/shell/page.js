@@ -28,6 +28,7 @@ const KalorixPage = (() => {
   const TEXTS = {
     get zoomIn() { return tr('Μεγαλύτερο'); },
     get zoomOut() { return tr('Μικρότερο'); },
+    get fullScreen() { return tr('Πλήρης οθόνη'); },
     get bench() { return tr('Πάγκος εργαστηρίου'); },
     get benchKeys() { return tr('Tab: από αντικείμενο σε αντικείμενο. Βέλη: μετακίνηση. Enter: κλικ. Shift+F10: σήκωμα, και μετά Tab ως τη θέση και Enter για απόθεση ή Escape για επιστροφή.'); },
     get languages() { return tr('Γλώσσα'); },
