@@ -86,7 +86,7 @@ test('Tab goes through the page\'s controls and into the bench and out of it', a
   // most); full screen is on.
   const before = await w.shot('keys-none');
   const order = [];
-  for (let i = 0; i < 9; ++i) {
+  for (let i = 0; i < 10; ++i) {
     await key(w, 'Tab');
     order.push(await focused(w));
     if (i === 0) {
