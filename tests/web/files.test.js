@@ -207,9 +207,11 @@ test('the commands: named in the page\'s language, reached by Tab', async (t) =>
         break;
     }
     await w.page.keyboard.press('Enter');
+    await w.page.waitForFunction(() => document.querySelector('.menu[data-name="documents"]'));
     const items = await w.page.evaluate(() => [...document.querySelectorAll('.menu[data-name="documents"] [role=menuitem]')]
       .slice(0, 3).map((e) => e.textContent));
     await w.page.keyboard.press('Escape');
+    await w.page.waitForFunction(() => !document.querySelector('.menu'));
     return items;
   };
   assert.deepEqual(await names(), NAMES.el);

@@ -165,6 +165,7 @@ test('the document menu: one named button at the strip\'s foot, its commands rea
       return [b.getAttribute('aria-label'), b.getAttribute('aria-haspopup')];
     }, menuButton), [lang === 'el' ? 'Εντολές' : 'Commands', 'menu']);
     await w.page.keyboard.press('Enter');
+    await w.page.waitForFunction(() => document.querySelector('.menu[data-name="documents"]'));
     const menu = await w.page.evaluate(() => {
       const m = document.querySelector('.menu[data-name="documents"]');
       const r = m.getBoundingClientRect();
