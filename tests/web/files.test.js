@@ -200,9 +200,12 @@ test('the commands: named in the page\'s language, reached by Tab', async (t) =>
   // They are the first items of the document menu, which Tab reaches at
   // the strip's foot and Enter opens, its items named by their text.
   const names = async () => {
-    await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
+    // From the strip's first button (Tab from the browser's own controls back
+    // into the page leaves headless Firefox's next Enter without its click).
+    await w.page.evaluate(() => document.querySelector('#strip button[data-name=CleanSB]').focus());
     for (let i = 0; i < 12; ++i) {
       await w.page.keyboard.press('Tab');
+      await w.frames(); // the key handled before the focus is asked
       if (await w.page.evaluate(() => document.activeElement.dataset.command === 'menu'))
         break;
     }

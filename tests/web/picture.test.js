@@ -16,6 +16,16 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { BROWSER, decodePng, open, sleep } = require('./lib');
 
+const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// What axe-core's WCAG 2.1 A and AA rules find on the page as it is now.
+async function audit(w) {
+  if (!(await w.page.evaluate(() => typeof axe !== 'undefined')))
+    await w.page.evaluate(AXE);
+  return w.page.evaluate(() => axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] }, resultTypes: ['violations'] })
+    .then((r) => r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)));
+}
+
 const TOOL = process.env.KALORIX_BENCH_TOOL || path.join(__dirname, '../../build/tests/bench_file_tool');
 
 // A paper at (60, 40) with bars painted and a glass rod in its slot 1, a
@@ -152,11 +162,13 @@ test('the document menu: one named button at the strip\'s foot, its commands rea
   for (const lang of ['el', 'en']) {
     if (lang === 'en')
       await w.page.evaluate(() => KalorixLang.set('en'));
-    // Tab from the page's start reaches the button.
-    await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
+    // From the strip's first button (Tab from the browser's own controls back
+    // into the page leaves headless Firefox's next Enter without its click).
+    await w.page.evaluate(() => document.querySelector('#strip button[data-name=CleanSB]').focus());
     let reached = false;
     for (let i = 0; i < 12 && !reached; ++i) {
       await w.page.keyboard.press('Tab');
+      await w.frames(); // the key handled before the focus is asked
       reached = await w.page.evaluate((sel) => document.activeElement === document.querySelector(sel), menuButton);
     }
     assert.ok(reached, 'Tab does not reach the menu\'s button');
@@ -184,6 +196,7 @@ test('the document menu: one named button at the strip\'s foot, its commands rea
     // Beside the strip, its bottom level with the button's.
     assert.ok(menu.rect[0] >= menu.strip && menu.rect[0] <= menu.strip + 4 && menu.rect[1] >= 0, `menu at ${menu.rect}`);
     assert.ok(Math.abs(menu.rect[2] - menu.button) <= 2, `the menu ends at ${menu.rect[2]}, the button at ${menu.button}`);
+    assert.deepEqual(await audit(w), [], 'axe-core with the document menu open and the first hint shown');
     for (let i = 0; i < 4; ++i)
       await w.page.keyboard.press('ArrowDown');
     await w.page.keyboard.press('Enter');
@@ -274,6 +287,7 @@ test('the bench as a list for browse mode: each item\'s name and state in readin
   assert.deepEqual(await listed(w), ['Κάδος απορριμάτων']);
   await give(w, READ_DOC);
   assert.deepEqual(await listed(w), READ.el);
+  assert.deepEqual(await audit(w), [], 'axe-core with the bench\'s list');
   // Right after the bench in the page's order, holding nothing to Tab to.
   assert.deepEqual(await w.page.evaluate(() => {
     const l = document.getElementById('bench-list');
