@@ -110,6 +110,11 @@ test('the picture: the desktop\'s pixels for the same bench, at the zoom on the 
     await t.test(`zoom ${zoom}`, async () => {
       const w = await open({ init: catchDownloads, viewport: { width: 576 * zoom, height: 343 * zoom } });
       try {
+        // Chromium lets the test read the clipboard back.
+        if (BROWSER === 'chromium') {
+          const cdp = await w.page.context().newCDPSession(w.page);
+          await cdp.send('Browser.grantPermissions', { origin: w.base.replace(/\/$/, ''), permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+        }
         assert.equal(await w.page.evaluate(() => KalorixPage.view.zoom), zoom, 'the page chose another zoom');
         await give(w, DOC);
         await choose(w, 'picture');
@@ -130,6 +135,21 @@ test('the picture: the desktop\'s pixels for the same bench, at the zoom on the 
         assert.deepEqual([page.width, page.height], [(right - left + 16) * zoom, (bottom - top + 16) * zoom]);
         assert.deepEqual([desktop.width, desktop.height], [page.width, page.height]);
         assert.equal(differing(page, desktop), 0, 'pixels differ from the desktop\'s picture');
+        if (BROWSER === 'chromium') {
+          // The same picture on the clipboard, for Ctrl+V in a word processor.
+          assert.equal(await w.page.evaluate(() => Kalorix.pictureCopied), true, 'the clipboard refused the picture');
+          const copied = await w.page.evaluate(async () => {
+            const [item] = await navigator.clipboard.read();
+            const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+            let s = '';
+            for (let i = 0; i < bytes.length; i += 0x8000)
+              s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+            return btoa(s);
+          });
+          const clip = decodePng(Buffer.from(copied, 'base64'));
+          assert.deepEqual([clip.width, clip.height], [page.width, page.height]);
+          assert.equal(differing(clip, page), 0, 'the clipboard holds other pixels');
+        }
         // It holds what the bench shows: the paper's silver and its bars' blue.
         const at = (x) => (x + 8) * zoom; // the paper's left is the nearest, its top 4 below the rod's
         const colours = page.colours(at(0), at(4), 280 * zoom, 140 * zoom);
