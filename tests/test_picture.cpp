@@ -111,6 +111,13 @@ private slots:
         QVERIFY2(f.Messages[0].startsWith(QStringLiteral("Η εικόνα του πάγκου δεν αποθηκεύτηκε: ")),
                  qPrintable(f.Messages[0]));
         QVERIFY(!QFile::exists(path));
+        // Named in the language of the moment.
+        SetLanguage("en");
+        f.Form().Retranslate();
+        QCOMPARE(f.Win().Picture().Action()->text(), QStringLiteral("Bench picture…"));
+        SetLanguage("el");
+        f.Form().Retranslate();
+        QCOMPARE(f.Win().Picture().Action()->text(), QStringLiteral("Εικόνα πάγκου…"));
         // Cancelled: nothing said, nothing written.
         f.Win().Picture().SetChooser([](const QString &) { return QString(); });
         f.Win().Picture().Action()->trigger();

@@ -36,6 +36,7 @@ TEXTS = {
         "standing": "Έλασμα χαλκού, στη σχισμή 1 του χαρτιού",
         "paper_with": "Θερμοσκοπικό χαρτί, σχισμή 1: Έλασμα χαλκού",
         "docked": "Έλασμα χαλκού: μπήκε στη σχισμή 1 του χαρτιού.",
+        "hint": "Πάρτε όργανα από το κουμπί με τη φιάλη, εδώ αριστερά.",
     },
     "en": {
         "app_title": "Thermal conductivity",
@@ -50,6 +51,7 @@ TEXTS = {
         "standing": "Copper strip, in slot 1 of the paper",
         "paper_with": "Thermoscopic paper, slot 1: Copper strip",
         "docked": "Copper strip: put in slot 1 of the paper.",
+        "hint": "Take apparatus from the button with the flask, here on the left.",
     },
 }
 
@@ -180,6 +182,7 @@ def main():
         return
     bench = benches[0]
     check_soon("the items at the start", lambda: items(bench), [(t["bin"], False)])
+    check_soon("the empty bench's description: the first hint", lambda: bench.description, t["hint"])
     check_soon("the workbench has the keyboard", lambda: "focused" in states(bench), True)
 
     apparatus = find(a, pyatspi.ROLE_PUSH_BUTTON, t["apparatus"])[0]
@@ -216,6 +219,7 @@ def main():
     check_soon("its focus event", lambda: focus_events()[-1:], [("list item", t["bin"])])
     choose(0)
     check_soon("after the paper", lambda: items(bench), [(t["paper"], True), (t["bin"], False)])
+    check_soon("no first hint once an item is made", lambda: bench.description, "")
     # The paper is first in the reading order: Shift+Tab goes back out to
     # the button; down the menu to the copper strip (the eighth command,
     # the separator skipped), made at the same corner.
