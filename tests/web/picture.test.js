@@ -192,10 +192,11 @@ test('the document menu: one named button at the strip\'s foot, its commands rea
       reached = await w.page.evaluate((sel) => document.activeElement === document.querySelector(sel), menuButton);
     }
     assert.ok(reached, 'Tab does not reach the menu\'s button');
-    assert.deepEqual(await w.page.evaluate((sel) => {
+    const said = () => w.page.evaluate((sel) => {
       const b = document.querySelector(sel);
-      return [b.getAttribute('aria-label'), b.getAttribute('aria-haspopup')];
-    }, menuButton), [lang === 'el' ? 'Εντολές' : 'Commands', 'menu']);
+      return [b.getAttribute('aria-label'), b.getAttribute('aria-haspopup'), b.getAttribute('aria-expanded')];
+    }, menuButton);
+    assert.deepEqual(await said(), [lang === 'el' ? 'Εντολές' : 'Commands', 'menu', 'false']);
     await w.page.keyboard.press('Enter');
     await w.page.waitForFunction(() => document.querySelector('.menu[data-name="documents"]'));
     const menu = await w.page.evaluate(() => {
@@ -217,10 +218,12 @@ test('the document menu: one named button at the strip\'s foot, its commands rea
     assert.ok(menu.rect[0] >= menu.strip && menu.rect[0] <= menu.strip + 4 && menu.rect[1] >= 0, `menu at ${menu.rect}`);
     assert.ok(Math.abs(menu.rect[2] - menu.button) <= 2, `the menu ends at ${menu.rect[2]}, the button at ${menu.button}`);
     assert.deepEqual(await audit(w), [], 'axe-core with the document menu open and the first hint shown');
+    assert.equal((await said())[2], 'true', 'the open menu\'s button is not expanded');
     for (let i = 0; i < 4; ++i)
       await w.page.keyboard.press('ArrowDown');
     await w.page.keyboard.press('Enter');
     await w.page.waitForFunction(() => document.getElementById('message').open);
+    assert.equal((await said())[2], 'false', 'the button stays expanded with its menu shut');
     const box = await w.page.evaluate(() => [...document.querySelectorAll('#message .caption, #message .text')].map((e) => e.textContent));
     assert.equal(box[0], ABOUT[lang].title);
     assert.equal(box[1].split('\n')[0], ABOUT[lang].first);
