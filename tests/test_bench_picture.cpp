@@ -141,6 +141,12 @@ TEST_CASE("a picture too big at the zoom is made at a smaller one")
     const TImage picture = BenchPicture::Make(*b.Box(), 3);
     CHECK(picture.Width() == 6108 * 2);
     CHECK(picture.Height() == (223 + 120 + 8) * 2);
+    // So in all: 4108 x 4016 is 16.5 million pixels, 66 million at 2x.
+    bin->SetLeft(4000);
+    bin->SetTop(3888);
+    const TImage square = BenchPicture::Make(*b.Box(), 2);
+    CHECK(square.Width() == 4108);
+    CHECK(square.Height() == 4016);
 }
 
 TEST_CASE("the first hint: only while the bin is alone, in the user's language")

@@ -8,6 +8,7 @@
 // bench's description for a screen reader, never part of its pixels.
 
 #include "aids/smallclock.h"
+#include "app/bench_document.h"
 #include "app/bench_picture.h"
 #include "app/first_hint.h"
 #include "apparatus/paper.h"
@@ -110,6 +111,13 @@ private slots:
         QVERIFY2(f.Messages[0].startsWith(QStringLiteral("Η εικόνα του πάγκου δεν αποθηκεύτηκε: ")),
                  qPrintable(f.Messages[0]));
         QVERIFY(!QFile::exists(path));
+        // Named in the language of the moment.
+        SetLanguage("en");
+        f.Form().Retranslate();
+        QCOMPARE(f.Win().Picture().Action()->text(), QStringLiteral("Bench picture…"));
+        SetLanguage("el");
+        f.Form().Retranslate();
+        QCOMPARE(f.Win().Picture().Action()->text(), QStringLiteral("Εικόνα πάγκου…"));
         // Cancelled: nothing said, nothing written.
         f.Win().Picture().SetChooser([](const QString &) { return QString(); });
         f.Win().Picture().Action()->trigger();
@@ -149,6 +157,32 @@ private slots:
         QVERIFY(hint->isVisible());
         QCOMPARE(f.Grab().copy(at), window.copy(at));
         QCOMPARE(bench->text(QAccessible::Description), QString::fromUtf8(FirstHint::Text));
+    }
+
+    // The desktop's list for a screen reader, for the bench the page's test
+    // reads through Chromium's tree (tests/web/picture.test.js): the same
+    // names and states, in the same order, as tests/e2e/atspi_bench.py
+    // reads them through AT-SPI.
+    void benchListForTheSameDocument()
+    {
+        BenchFixture f;
+        std::string temps;
+        for (int i = 0; i < 170; ++i)
+            temps += std::string(i ? "," : "") + "\"4003a000000000000000\"";
+        const std::string doc = R"({"format":"kalorix-bench","version":1,"sound":false,"items":[
+{"class":"paper","left":1,"top":5,"home":[1,5],"bars":[0,0,0,0,0,0]},
+{"class":"rod","left":25,"top":1,"home":[0,0],"material":"copper","temps":[)" + temps + R"(],"reach":0,"front":0,"heated":false,"tick":null,"paper":0,"slot":1,"burner":null},
+{"class":"bin","left":440,"top":223,"home":[0,0],"shown":0}
+]})";
+        QVERIFY(LoadBench(*f.Box(), doc));
+        BenchFixture::Settle();
+        QAccessibleInterface *bench = QAccessible::queryAccessibleInterface(f.View());
+        QStringList names;
+        for (int i = 0; i < bench->childCount() - 1; ++i) // the last is the status
+            names << bench->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, QStringList({QStringLiteral("Έλασμα χαλκού, στη σχισμή 1 του χαρτιού"),
+                                     QStringLiteral("Θερμοσκοπικό χαρτί, σχισμή 1: Έλασμα χαλκού"),
+                                     QStringLiteral("Κάδος απορριμάτων")}));
     }
 };
 

@@ -40,7 +40,11 @@ TImage Make(TScrollBox &box, int zoom)
     TImage one;
     box.Render(area, one, false);
     int z = std::max(1, zoom);
-    while (z > 1 && std::max(one.Width(), one.Height()) * z > MaxSide)
+    auto tooBig = [&one](long long z) {
+        return std::max(one.Width(), one.Height()) * z > MaxSide ||
+               static_cast<long long>(one.Width()) * one.Height() * z * z > MaxPixels;
+    };
+    while (z > 1 && tooBig(z))
         --z;
     if (z == 1)
         return one;

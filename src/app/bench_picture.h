@@ -22,15 +22,18 @@ constexpr const char *FileName = N_("πάγκος.png");
 constexpr const char *NotSaved = N_("Η εικόνα του πάγκου δεν αποθηκεύτηκε: ");
 // White around the items, in the program's pixels.
 constexpr int Margin = 8;
-// The biggest picture made, in pixels a side: past it the zoom is lowered.
+// The biggest picture made at a zoom above 1, in pixels a side and in all
+// (128 MB of pixels; a page's memory and a browser's canvas allow no more
+// with ease): past either the zoom is lowered.
 constexpr int MaxSide = 16384;
+constexpr long long MaxPixels = 1LL << 25;
 
 // The bench's part the picture shows, in content coordinates: the shown
 // items' union widened by the margin, never left of or above the bench's
 // origin; the margin alone round the origin when nothing is shown.
 TRect Area(TScrollBox &box);
-// The picture at that zoom (1 or more), lowered while a side would pass
-// MaxSide. No focus or drag frame is in it, nor anything but the items.
+// The picture at that zoom (1 or more), lowered while it would pass MaxSide
+// or MaxPixels. No focus or drag frame is in it, nor anything but the items.
 TImage Make(TScrollBox &box, int zoom);
 
 } // namespace BenchPicture

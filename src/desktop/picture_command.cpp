@@ -4,6 +4,7 @@
 
 #include "app/bench_picture.h"
 #include "app/kalorixform.h"
+#include "platform/backend.h"
 #include "platform/dialogs.h"
 #include "platform/scrollbox.h"
 
@@ -58,6 +59,13 @@ PictureCommand::PictureCommand(QWidget *window, TKalorixForm &form) : QObject(wi
     FAction = new QAction(Text(BenchPicture::Command), this);
     FAction->setObjectName(QStringLiteral("BenchPicture"));
     connect(FAction, &QAction::triggered, this, [this] { Run(); });
+    // Named in the language of the moment, which may change while it runs.
+    FListener = AddScopeListener([this] { FAction->setText(Text(BenchPicture::Command)); });
+}
+
+PictureCommand::~PictureCommand()
+{
+    RemoveScopeListener(FListener);
 }
 
 QImage PictureCommand::Picture() const
@@ -70,7 +78,6 @@ QImage PictureCommand::Picture() const
 
 void PictureCommand::Run()
 {
-    FAction->setText(Text(BenchPicture::Command)); // the language may have changed
     const QImage picture = Picture();
     if (picture.isNull())
         return;

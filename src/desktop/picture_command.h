@@ -30,6 +30,7 @@ public:
     using Chooser = std::function<QString(const QString &suggested)>;
 
     PictureCommand(QWidget *window, TKalorixForm &form);
+    ~PictureCommand() override;
 
     QAction *Action() const { return FAction; }
 
@@ -52,6 +53,7 @@ private:
     std::function<int()> FZoom;
     Chooser FChooser;
     QString FLastFile;
+    int FListener = 0;
 };
 
 } // namespace kalorix::qt

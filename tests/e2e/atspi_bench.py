@@ -43,6 +43,7 @@ TEXTS = {
         "step": "Βήμα ενός δεκάτου του δευτερολέπτου",
         "speed1": "Ταχύτητα ×1",
         "speed2": "Ταχύτητα ×2",
+        "hint": "Πάρτε όργανα από το κουμπί με τη φιάλη, εδώ αριστερά.",
     },
     "en": {
         "app_title": "Thermal conductivity",
@@ -62,6 +63,7 @@ TEXTS = {
         "step": "Step a tenth of a second",
         "speed1": "Speed ×1",
         "speed2": "Speed ×2",
+        "hint": "Take apparatus from the button with the flask, here on the left.",
     },
 }
 
@@ -193,6 +195,7 @@ def main():
         return
     bench = benches[0]
     check_soon("the items at the start", lambda: items(bench), [(t["bin"], False)])
+    check_soon("the empty bench's description: the first hint", lambda: bench.description, t["hint"])
     check_soon("the workbench has the keyboard", lambda: "focused" in states(bench), True)
 
     apparatus = find(a, pyatspi.ROLE_PUSH_BUTTON, t["apparatus"])[0]
@@ -234,6 +237,7 @@ def main():
     check_soon("its focus event", lambda: focus_events()[-1:], [("list item", t["bin"])])
     choose(0)
     check_soon("after the paper", lambda: items(bench), [(t["paper"], True), (t["bin"], False)])
+    check_soon("no first hint once an item is made", lambda: bench.description, "")
     # The paper is first in the reading order: Shift+Tab goes back out to
     # the button; down the menu to the copper strip (the eighth command,
     # the separator skipped), made at the same corner.

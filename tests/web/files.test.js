@@ -207,16 +207,21 @@ test('the commands: named in the page\'s language, reached by Tab', async (t) =>
   // They are the first items of the document menu, which Tab reaches at
   // the strip's foot and Enter opens, its items named by their text.
   const names = async () => {
-    await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
+    // From the strip's first button (Tab from the browser's own controls back
+    // into the page leaves headless Firefox's next Enter without its click).
+    await w.page.evaluate(() => document.querySelector('#strip button[data-name=CleanSB]').focus());
     for (let i = 0; i < 12; ++i) {
       await w.page.keyboard.press('Tab');
+      await w.frames(); // the key handled before the focus is asked
       if (await w.page.evaluate(() => document.activeElement.dataset.command === 'menu'))
         break;
     }
     await w.page.keyboard.press('Enter');
+    await w.page.waitForFunction(() => document.querySelector('.menu[data-name="documents"]'));
     const items = await w.page.evaluate(() => [...document.querySelectorAll('.menu[data-name="documents"] [role=menuitem]')]
       .slice(0, 3).map((e) => e.textContent));
     await w.page.keyboard.press('Escape');
+    await w.page.waitForFunction(() => !document.querySelector('.menu'));
     return items;
   };
   assert.deepEqual(await names(), NAMES.el);

@@ -16,6 +16,16 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { BROWSER, decodePng, open, sleep } = require('./lib');
 
+const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// What axe-core's WCAG 2.1 A and AA rules find on the page as it is now.
+async function audit(w) {
+  if (!(await w.page.evaluate(() => typeof axe !== 'undefined')))
+    await w.page.evaluate(AXE);
+  return w.page.evaluate(() => axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] }, resultTypes: ['violations'] })
+    .then((r) => r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)));
+}
+
 const TOOL = process.env.KALORIX_BENCH_TOOL || path.join(__dirname, '../../build/tests/bench_file_tool');
 
 // A paper at (60, 40) with bars painted and a glass rod in its slot 1, a
@@ -100,6 +110,11 @@ test('the picture: the desktop\'s pixels for the same bench, at the zoom on the 
     await t.test(`zoom ${zoom}`, async () => {
       const w = await open({ init: catchDownloads, viewport: { width: 576 * zoom, height: 343 * zoom } });
       try {
+        // Chromium lets the test read the clipboard back.
+        if (BROWSER === 'chromium') {
+          const cdp = await w.page.context().newCDPSession(w.page);
+          await cdp.send('Browser.grantPermissions', { origin: w.base.replace(/\/$/, ''), permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+        }
         assert.equal(await w.page.evaluate(() => KalorixPage.view.zoom), zoom, 'the page chose another zoom');
         await give(w, DOC);
         await choose(w, 'picture');
@@ -120,6 +135,21 @@ test('the picture: the desktop\'s pixels for the same bench, at the zoom on the 
         assert.deepEqual([page.width, page.height], [(right - left + 16) * zoom, (bottom - top + 16) * zoom]);
         assert.deepEqual([desktop.width, desktop.height], [page.width, page.height]);
         assert.equal(differing(page, desktop), 0, 'pixels differ from the desktop\'s picture');
+        if (BROWSER === 'chromium') {
+          // The same picture on the clipboard, for Ctrl+V in a word processor.
+          assert.equal(await w.page.evaluate(() => Kalorix.pictureCopied), true, 'the clipboard refused the picture');
+          const copied = await w.page.evaluate(async () => {
+            const [item] = await navigator.clipboard.read();
+            const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+            let s = '';
+            for (let i = 0; i < bytes.length; i += 0x8000)
+              s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+            return btoa(s);
+          });
+          const clip = decodePng(Buffer.from(copied, 'base64'));
+          assert.deepEqual([clip.width, clip.height], [page.width, page.height]);
+          assert.equal(differing(clip, page), 0, 'the clipboard holds other pixels');
+        }
         // It holds what the bench shows: the paper's silver and its bars' blue.
         const at = (x) => (x + 8) * zoom; // the paper's left is the nearest, its top 4 below the rod's
         const colours = page.colours(at(0), at(4), 280 * zoom, 140 * zoom);
@@ -152,19 +182,23 @@ test('the document menu: one named button at the strip\'s foot, its commands rea
   for (const lang of ['el', 'en']) {
     if (lang === 'en')
       await w.page.evaluate(() => KalorixLang.set('en'));
-    // Tab from the page's start reaches the button.
-    await w.page.evaluate(() => document.activeElement && document.activeElement.blur());
+    // From the strip's first button (Tab from the browser's own controls back
+    // into the page leaves headless Firefox's next Enter without its click).
+    await w.page.evaluate(() => document.querySelector('#strip button[data-name=CleanSB]').focus());
     let reached = false;
     for (let i = 0; i < 12 && !reached; ++i) {
       await w.page.keyboard.press('Tab');
+      await w.frames(); // the key handled before the focus is asked
       reached = await w.page.evaluate((sel) => document.activeElement === document.querySelector(sel), menuButton);
     }
     assert.ok(reached, 'Tab does not reach the menu\'s button');
-    assert.deepEqual(await w.page.evaluate((sel) => {
+    const said = () => w.page.evaluate((sel) => {
       const b = document.querySelector(sel);
-      return [b.getAttribute('aria-label'), b.getAttribute('aria-haspopup')];
-    }, menuButton), [lang === 'el' ? 'Εντολές' : 'Commands', 'menu']);
+      return [b.getAttribute('aria-label'), b.getAttribute('aria-haspopup'), b.getAttribute('aria-expanded')];
+    }, menuButton);
+    assert.deepEqual(await said(), [lang === 'el' ? 'Εντολές' : 'Commands', 'menu', 'false']);
     await w.page.keyboard.press('Enter');
+    await w.page.waitForFunction(() => document.querySelector('.menu[data-name="documents"]'));
     const menu = await w.page.evaluate(() => {
       const m = document.querySelector('.menu[data-name="documents"]');
       const r = m.getBoundingClientRect();
@@ -183,10 +217,13 @@ test('the document menu: one named button at the strip\'s foot, its commands rea
     // Beside the strip, its bottom level with the button's.
     assert.ok(menu.rect[0] >= menu.strip && menu.rect[0] <= menu.strip + 4 && menu.rect[1] >= 0, `menu at ${menu.rect}`);
     assert.ok(Math.abs(menu.rect[2] - menu.button) <= 2, `the menu ends at ${menu.rect[2]}, the button at ${menu.button}`);
+    assert.deepEqual(await audit(w), [], 'axe-core with the document menu open and the first hint shown');
+    assert.equal((await said())[2], 'true', 'the open menu\'s button is not expanded');
     for (let i = 0; i < 4; ++i)
       await w.page.keyboard.press('ArrowDown');
     await w.page.keyboard.press('Enter');
     await w.page.waitForFunction(() => document.getElementById('message').open);
+    assert.equal((await said())[2], 'false', 'the button stays expanded with its menu shut');
     const box = await w.page.evaluate(() => [...document.querySelectorAll('#message .caption, #message .text')].map((e) => e.textContent));
     assert.equal(box[0], ABOUT[lang].title);
     assert.equal(box[1].split('\n')[0], ABOUT[lang].first);
@@ -273,6 +310,7 @@ test('the bench as a list for browse mode: each item\'s name and state in readin
   assert.deepEqual(await listed(w), ['Κάδος απορριμάτων']);
   await give(w, READ_DOC);
   assert.deepEqual(await listed(w), READ.el);
+  assert.deepEqual(await audit(w), [], 'axe-core with the bench\'s list');
   // Right after the bench in the page's order, holding nothing to Tab to.
   assert.deepEqual(await w.page.evaluate(() => {
     const l = document.getElementById('bench-list');

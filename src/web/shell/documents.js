@@ -32,6 +32,7 @@
   button.dataset.command = 'menu';
   button.textContent = '\u2630';
   button.setAttribute('aria-haspopup', 'menu');
+  button.setAttribute('aria-expanded', 'false');
   nav.append(button);
   document.body.append(nav);
 
@@ -53,6 +54,15 @@
     // Up from the button's bottom, so that it stays on a short screen.
     const bottom = Math.round((b.bottom - app.top) / view.unit);
     el.style.top = `${Math.max(0, bottom - el.offsetHeight)}px`;
+    // Open or shut, for a screen reader: shut once menus.js takes it away.
+    button.setAttribute('aria-expanded', 'true');
+    const shut = new MutationObserver(() => {
+      if (el.isConnected)
+        return;
+      button.setAttribute('aria-expanded', 'false');
+      shut.disconnect();
+    });
+    shut.observe(el.parentElement, { childList: true });
   }
 
   button.addEventListener('pointerdown', (e) => e.preventDefault());

@@ -6,7 +6,9 @@
 // browser as PNG, downloaded and copied to the clipboard where the browser
 // lets a page (ClipboardItem, with the click's activation). Gives
 // KalorixPicture: command, words() (the program's words for it and for the
-// About box) to documents.js; Kalorix.pictureMade to the program.
+// About box) to documents.js; Kalorix.pictureMade to the program;
+// Kalorix.pictureCopied, whether the clipboard took the last picture (a
+// promise, for the tests).
 const KalorixPicture = (() => {
   const K = Kalorix;
   const { view } = KalorixPage;
