@@ -143,7 +143,8 @@ struct Bench {
 // of a bench just read and of the same bench after it has run.
 std::string Broken(const Bench &b)
 {
-    test::BenchInvariants invariants(100, false);
+    // A rod read at 20 degrees may keep its timer up to its first tick.
+    test::BenchInvariants invariants(BenchFormat::MaxTickMs, false);
     return invariants.Check(*b.Box(), false);
 }
 
@@ -623,8 +624,6 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
          "Αντικείμενο 2: η ράβδος είναι ζεστή ή θερμαίνεται, αλλά το «tick» της είναι null."},
         {"a warm rod without its timer", [&](Json &j) { item(j, FreeRodAt)["temps"][0] = "4004f000000000000000"; return Dump(j); },
          "Αντικείμενο 5: η ράβδος είναι ζεστή ή θερμαίνεται, αλλά το «tick» της είναι null."},
-        {"a cold free rod whose timer ticks far off", [&](Json &j) { item(j, FreeRodAt)["tick"] = 900; return Dump(j); },
-         "Αντικείμενο 5: το «tick» της κρύας ράβδου είναι πάνω από ένα βήμα μακριά."},
         {"a rod heated with no burner", [&](Json &j) { item(j, FreeRodAt)["heated"] = true; item(j, FreeRodAt)["tick"] = 50; return Dump(j); },
          "Αντικείμενο 5: η ράβδος θερμαίνεται χωρίς αναμμένο λύχνο από κάτω της."},
         {"a rod heated over a burner that is out", [&](Json &j) {
@@ -705,11 +704,14 @@ TEST_CASE("bad documents are refused with what is wrong, and the bench stays as 
     CHECK(Broken(b) == "");
 }
 
-TEST_CASE("white space after the bench, and -0 for a time, read as the program writes them")
+TEST_CASE("white space after the bench, -0 for a time, a cold rod's last tick, read as the program writes them")
 {
     Bench a;
     const std::string saved = SmallBench(a);
     Json j = Json::parse(saved);
+    // A cold rod off the flame whose releasing tick is as far off as the
+    // page may save it (its timers behind the clock).
+    j["items"][FreeRodAt]["tick"] = BenchFormat::MaxTickMs;
     j["items"].push_back(Json::parse(R"({"class":"stopwatch","left":5,"home":[0,0],"top":300,"state":"ready","elapsed":0,"saved":0,"sinceStart":0,"tick":null})"));
     std::string text = j.dump();
     const std::string zeros = "\"elapsed\":0,\"saved\":0,";
@@ -722,6 +724,15 @@ TEST_CASE("white space after the bench, and -0 for a time, read as the program w
     const std::string again = SaveBench(*b.Box());
     CHECK(again.find("-0.") == std::string::npos);
     CHECK(again.find(R"("state":"ready","elapsed":0.0,"saved":0.0,"sinceStart":0,"tick":null)") != std::string::npos);
+    TRod *cold = b.All<TRod>().back();
+    REQUIRE(cold->FPaper == nullptr);
+    CHECK(cold->FTimer);
+    Timers::Advance(BenchFormat::MaxTickMs - 1);
+    CHECK(cold->FTimer);
+    Timers::Advance(1);
+    CHECK_FALSE(cold->FTimer); // let go at that tick, still at 20 degrees
+    CHECK(cold->Temp(1) == FromDecimal<Extended>(KALORIX_DECIMAL(20.0)));
+    CHECK(Broken(b) == "");
 }
 
 namespace {

@@ -234,6 +234,20 @@ private slots:
         QTest::newRow("cut short") << "cut.kalorix" << QByteArray(R"({"format":"kalorix-bench","version":1,"sound":fa)")
                                    << false
                                    << QStringLiteral("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte 49).");
+        // A name of 3.9 MB: the message names it cut short, at once.
+        QTest::newRow("a huge field")
+            << "field.kalorix"
+            << (QByteArray("{\"format\":\"kalorix-bench\",\"version\":1,\"") + QByteArray(3900000, 'k')
+                + "\":1,\"sound\":false,\"items\":[]}")
+            << false << (QStringLiteral("Περιττό πεδίο «") + QString(32, QLatin1Char('k')) + QStringLiteral("…»."));
+        // A document is all of its bytes: a NUL ends nothing.
+        QTest::newRow("a NUL and junk after")
+            << "nul.kalorix"
+            << (QByteArray(R"({"format":"kalorix-bench","version":1,"sound":false,"items":[]})") + QByteArray(1, '\0') + "junk")
+            << false << QStringLiteral("Το αρχείο δεν είναι πάγκος: δεν είναι έγκυρο JSON (λάθος στο byte 64).");
+        QTest::newRow("a key twice")
+            << "twice.kalorix" << QByteArray(R"({"format":"kalorix-bench","version":2,"version":1,"sound":false,"items":[]})")
+            << false << QStringLiteral("Το αρχείο δεν είναι πάγκος: το πεδίο «version» υπάρχει δύο φορές στο ίδιο αντικείμενο.");
         // Read only as far as the reader needs to refuse it for its size.
         QTest::newRow("too large") << "huge.kalorix" << QByteArray(5 << 20, ' ') << false
                                    << QStringLiteral("Το αρχείο είναι πολύ μεγάλο για πάγκο: πάνω από 4 MiB.");

@@ -596,10 +596,6 @@ void CheckAgreement(const TBenchDocument &doc)
                                 : N_("Αντικείμενο %1: η ράβδος δεν θερμαίνεται, αν και ο λύχνος από κάτω της είναι αναμμένος."));
             if (!s.Tick && (s.Heated || !Cold(s)))
                 refuse(N_("Αντικείμενο %1: η ράβδος είναι ζεστή ή θερμαίνεται, αλλά το «tick» της είναι null."));
-            // A cold rod off the flame keeps its timer only up to the tick
-            // that lets it go.
-            if (s.Tick && !s.Heated && Cold(s) && *s.Tick > TRod::TickInterval)
-                refuse(N_("Αντικείμενο %1: το «tick» της κρύας ράβδου είναι πάνω από ένα βήμα μακριά."));
             if (burner) {
                 const Offset at = BurnerOffset(0);
                 if (std::abs(static_cast<std::int64_t>(burner->Left) - (s.Left + at.X)) > BenchFormat::MaxBurnerLag

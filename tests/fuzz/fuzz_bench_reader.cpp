@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     TScrollBox first;
     BuildBench(first, doc);
-    test::BenchInvariants invariants(100, false);
+    // A rod read at 20 degrees may keep its timer up to its first tick.
+    test::BenchInvariants invariants(BenchFormat::MaxTickMs, false);
     if (const std::string why = invariants.Check(first, false); !why.empty())
         Broken("an accepted bench is built broken", why + "\n" + std::string(text));
     Timers::Advance(250);
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TLoadResult again = LoadBench(second, saved);
     if (!again)
         Broken("a saved bench is refused", again.Message + "\n" + saved);
-    if (const std::string why = test::BenchInvariants(100, false).Check(second, false); !why.empty())
+    if (const std::string why = test::BenchInvariants(BenchFormat::MaxTickMs, false).Check(second, false); !why.empty())
         Broken("a saved bench reads back broken", why + "\n" + saved);
     if (SaveBench(second) != saved)
         Broken("a saved bench reads back otherwise", saved);

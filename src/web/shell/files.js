@@ -138,16 +138,19 @@ const KalorixFiles = (() => {
         await writer.write(bytes.subarray(at, at + PIECE));
       await writer.close();
     })().catch(() => {}); // stopped, or no stream: the reader is told
-    const parts = [];
+    // Room for one byte past the limit, whose pages the system gives only
+    // as they are written; each piece read is copied in and let go.
+    const all = new Uint8Array(MAX_BYTES + 1);
     let size = 0;
     try {
       for (;;) {
         const { done, value } = await reader.read();
         if (done)
           break;
-        parts.push(value);
-        size += value.length;
-        if (size > MAX_BYTES) {
+        const n = Math.min(value.length, all.length - size);
+        all.set(value.subarray(0, n), size);
+        size += n;
+        if (size === all.length) {
           await reader.cancel();
           break;
         }
@@ -157,16 +160,7 @@ const KalorixFiles = (() => {
     } finally {
       await feeding;
     }
-    const all = new Uint8Array(Math.min(size, MAX_BYTES + 1));
-    let at = 0;
-    for (const p of parts) {
-      const n = Math.min(p.length, all.length - at);
-      all.set(p.subarray(0, n), at);
-      at += n;
-      if (at === all.length)
-        break;
-    }
-    return all;
+    return all.subarray(0, size);
   }
 
   // The page's address (its language kept, not the zoom of this screen)
