@@ -3,7 +3,8 @@
 'use strict';
 // The one-file page, kalorix.html, opened from file:// as a double-click
 // opens it, with no server: it carries everything it loads; the experiment
-// runs (a glass rod heated and lifted leaves the heat model's bar); a bench
+// runs (a glass rod heated and lifted leaves the heat model's bar) and the
+// burner is heard; a bench
 // saved and opened again, chosen and dropped, is the same; the tab keeps it
 // across a reload where the browser keeps storage for files; both languages;
 // the link box says why a file gives no link and offers the download, and a
@@ -12,7 +13,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 const { glassFront, glassLiftedFront, open, serve, OUT_DIR, WEB_DIR, sleep } = require('./lib');
 
@@ -79,6 +80,30 @@ async function give(w, text, how) {
   await w.frames();
 }
 
+// The browser's speakers while they are listened to: what its sound server
+// plays, from the null sink's monitor; the loudest 10 ms window's root mean
+// square (burn.wav's hiss is about 0.11, silence 0).
+function speakers(w) {
+  const rec = spawn('parec', ['-d', 'speakers.monitor', '--raw', '--format=s16le', '--rate=44100', '--channels=1'],
+    { env: { ...process.env, PULSE_SERVER: w.browser.pulseServer }, stdio: ['ignore', 'pipe', 'ignore'] });
+  const parts = [];
+  rec.stdout.on('data', (d) => parts.push(d));
+  return {
+    loudest() {
+      rec.kill();
+      const all = Buffer.concat(parts);
+      let most = 0;
+      for (let at = 0; at + 882 <= all.length; at += 882) {
+        let sum = 0;
+        for (let j = 0; j < 441; ++j)
+          sum += (all.readInt16LE(at + 2 * j) / 32768) ** 2;
+        most = Math.max(most, Math.sqrt(sum / 441));
+      }
+      return most;
+    },
+  };
+}
+
 const command = (w, name) => w.page.locator(`#files button[data-command="${name}"]`).click();
 const kinds = (s) => s.items.map((i) => i.kind).sort();
 const paperBars = (text) => JSON.parse(text).items.find((i) => i.class === 'paper').bars;
@@ -135,7 +160,10 @@ test('from file://: the experiment, a bench saved and opened again, a reload, bo
   await w.up();
   await w.move(450, 60);
   assert.equal((await w.state()).sound, true, 'the burner was not lit');
+  const ears = speakers(w);
   await sleep(6000);
+  const heard = ears.loudest();
+  assert.ok(heard > 0.02, `the burner is not heard (loudest window ${heard})`);
   await w.move(rx + 5, ry + 100);
   const off = Date.now();
   await w.down();
