@@ -142,6 +142,12 @@ test('from file://: the experiment, a bench saved and opened again, a reload, bo
   await w.page.evaluate(catchDownloads);
   assert.equal(await w.page.evaluate(() => location.protocol), 'file:');
   assert.equal(await w.page.evaluate(() => document.getElementById('status').hidden), true, 'the page did not start');
+  // The desktop's fonts, from the page's own bytes: the stopwatch's and the menu's.
+  const fonts = await w.page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].filter((f) => f.status === 'loaded').map((f) => `${f.family.replace(/"/g, '')} ${f.weight}`).sort();
+  });
+  assert.deepEqual(fonts, ['Kalorix Arial bold', 'Kalorix Sans normal']);
 
   // --- a glass rod in slot 1 of the paper at (60, 40), its burner lit, lifted off after 6 s
   const px = 36 + 60, py = 40;
