@@ -104,6 +104,8 @@ def block(name, path):
 def one_file(out, template, web, public_url):
     css, faces = font_faces(read(os.path.join(web, "kalorix.css")), web)
     names = list(CARRIED) + [f["file"] for f in faces]
+    # The fonts' licences go with them, as text anyone reading the file sees.
+    licences = sorted(n for n in os.listdir(os.path.join(web, "fonts")) if n.endswith(".copyright.txt"))
     for d in CARRIED_DIRS:
         names += [f"{d}/{n}" for n in sorted(os.listdir(os.path.join(web, d)))
                   if n.endswith(".png") and not n.startswith("app-")]
@@ -119,6 +121,8 @@ def one_file(out, template, web, public_url):
     # The files as data blocks, which the browser neither runs nor parses as
     # script: the page's script takes their text when it needs a file.
     blocks = "".join(block(n, os.path.join(web, n)) for n in names)
+    blocks += "".join(f'<script type="text/plain" data-name="fonts/{n}">\n'
+                      + inline_safe(read(os.path.join(web, "fonts", n)), n) + "</script>\n" for n in licences)
     config = {"publicUrl": public_url, "fonts": faces}
     script = inline_safe("'use strict';\nself.kalorixFiles = " + json.dumps(config, separators=(",", ":"))
                          + ";\n" + joined([os.path.join(web, "kalorix.js"), os.path.join(web, "kalorix-page.js")]), "the script")

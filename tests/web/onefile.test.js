@@ -118,7 +118,7 @@ const linkBox = (w) => w.page.evaluate(() => {
 const commandNames = (w) => w.page.evaluate(() =>
   Object.fromEntries([...document.querySelectorAll('#files button')].map((b) => [b.dataset.command, b.getAttribute('aria-label')])));
 
-test('kalorix.html holds everything it loads, within 1.5 MB', () => {
+test('kalorix.html holds everything it loads and the fonts\' licences, within 1.5 MB', () => {
   const html = fs.readFileSync(ONE_FILE, 'utf8');
   const size = fs.statSync(ONE_FILE).size;
   assert.ok(size <= 1.5e6, `kalorix.html is ${size} bytes`);
@@ -134,6 +134,9 @@ test('kalorix.html holds everything it loads, within 1.5 MB', () => {
   assert.deepEqual(outside, []);
   // It registers no service worker: there is no folder to keep.
   assert.doesNotMatch(html, /<link rel="manifest"/);
+  // The fonts' licences go with the fonts, readable in the file.
+  for (const pkg of ['fonts-dejavu-core', 'fonts-liberation'])
+    assert.ok(html.includes(fs.readFileSync(path.join(WEB_DIR, `fonts/${pkg}.copyright.txt`), 'utf8')), `${pkg}'s licence is not in the page`);
 });
 
 test('from file://: the experiment, a bench saved and opened again, a reload, both languages, the link box', async (t) => {
