@@ -16,17 +16,18 @@
 Each output is rewritten only when it changes.
 """
 import base64
+import gzip
 import hashlib
 import json
 import os
 import re
 import sys
 
-# What the one file carries for the page's script to take (page.js,
-# kalorixFiles); the fonts and the drag cursor go into its style instead.
+# What the one file carries for the page's script to take (page.js), with
+# the style's fonts; the drag cursor goes into its style.
 CARRIED = ("kalorix.wasm", "pictures.bin", "letters.json", "burn.wav")
 CARRIED_DIRS = ("glyphs", "icons")
-TYPES = {".woff2": "font/woff2", ".svg": "image/svg+xml", ".png": "image/png"}
+TYPES = {".svg": "image/svg+xml", ".png": "image/png"}
 
 
 def write_if_changed(out, text):
@@ -68,15 +69,46 @@ def inline_safe(text, what):
     return text
 
 
+def font_faces(css, web):
+    """The style's @font-face rules taken out, as [{family, file, weight}]:
+    the one file gives the page their bytes, which it adds as FontFace
+    objects (no font address to allow, nothing for the style to decode)."""
+    faces = []
+
+    def take(m):
+        rule = m.group(1)
+        family = re.search(r'font-family:\s*"([^"]+)"', rule).group(1)
+        file = re.search(r"src:\s*url\(([^)]+)\)", rule).group(1)
+        weight = re.search(r"font-weight:\s*(\w+)", rule)
+        if not os.path.isfile(os.path.join(web, file)):
+            sys.exit(f"make_page.py: the style's {file} is not in {web}")
+        faces.append({"family": family, "file": file, "weight": weight.group(1) if weight else "normal"})
+        return ""
+
+    return re.sub(r"@font-face\s*\{([^}]*)\}\n?", take, css), faces
+
+
+def block(name, path):
+    # Compressed where that makes it a tenth smaller (the WebAssembly: less
+    # for the browser to read through before the page's script runs); no
+    # time in the header, for the same bytes at every build.
+    with open(path, "rb") as f:
+        data = f.read()
+    packed = gzip.compress(data, 9, mtime=0)
+    attrs = f'data-name="{name}"'
+    if len(packed) < 0.9 * len(data):
+        data, attrs = packed, attrs + " data-gzip"
+    return f'<script type="application/x-kalorix-file" {attrs}>{base64.b64encode(data).decode("ascii")}</script>\n'
+
+
 def one_file(out, template, web, public_url):
-    files = {}
-    for name in CARRIED:
-        files[name] = b64(os.path.join(web, name))
+    css, faces = font_faces(read(os.path.join(web, "kalorix.css")), web)
+    names = list(CARRIED) + [f["file"] for f in faces]
+    # The fonts' licences go with them, as text anyone reading the file sees.
+    licences = sorted(n for n in os.listdir(os.path.join(web, "fonts")) if n.endswith(".copyright.txt"))
     for d in CARRIED_DIRS:
-        for n in sorted(os.listdir(os.path.join(web, d))):
-            if n.endswith(".png") and not n.startswith("app-"):
-                files[f"{d}/{n}"] = b64(os.path.join(web, d, n))
-    files["publicUrl"] = public_url
+        names += [f"{d}/{n}" for n in sorted(os.listdir(os.path.join(web, d)))
+                  if n.endswith(".png") and not n.startswith("app-")]
 
     def data_url(m):
         name = m.group(1)
@@ -85,24 +117,31 @@ def one_file(out, template, web, public_url):
             sys.exit(f"make_page.py: the style's {name} is not in {web}")
         return f'url("data:{TYPES[os.path.splitext(name)[1]]};base64,{b64(path)}")'
 
-    style = inline_safe(re.sub(r'url\(([^)"\':]+)\)', data_url, read(os.path.join(web, "kalorix.css"))), "the style")
-    script = inline_safe("'use strict';\nself.kalorixFiles = " + json.dumps(files, separators=(",", ":"))
+    style = inline_safe(re.sub(r'url\(([^)"\':]+)\)', data_url, css), "the style")
+    # The files as data blocks, which the browser neither runs nor parses as
+    # script: the page's script takes their text when it needs a file.
+    blocks = "".join(block(n, os.path.join(web, n)) for n in names)
+    blocks += "".join(f'<script type="text/plain" data-name="fonts/{n}">\n'
+                      + inline_safe(read(os.path.join(web, "fonts", n)), n) + "</script>\n" for n in licences)
+    config = {"publicUrl": public_url, "fonts": faces}
+    script = inline_safe("'use strict';\nself.kalorixFiles = " + json.dumps(config, separators=(",", ":"))
                          + ";\n" + joined([os.path.join(web, "kalorix.js"), os.path.join(web, "kalorix-page.js")]), "the script")
     # As strict as the page allows: its one script and its one style by their
-    # digests, WebAssembly compiled, pictures and fonts from data: addresses
-    # (the style's and the page's own); nothing fetched, no plug-in, no frame.
+    # digests, WebAssembly compiled, pictures from data: addresses (the
+    # style's cursor, the icons and glyphs); nothing fetched, no font, no
+    # plug-in, no frame.
     policy = ("default-src 'none'; "
               f"script-src 'sha256-{digest(script)}' 'wasm-unsafe-eval'; "
               f"style-src 'sha256-{digest(style)}'; "
-              "img-src data:; font-src data:; base-uri 'none'")
+              "img-src data:; base-uri 'none'")
     icon = b64(os.path.join(web, "icons", "APP.png"))
     head = (f'<meta http-equiv="Content-Security-Policy" content="{policy}">\n'
             f'<link rel="icon" href="data:image/png;base64,{icon}">\n'
             f"<style>{style}</style>")
     page = read(template).replace("@KALORIX_PAGE_HEAD@", head)
     # Classic scripts that run as they are parsed: after the page's elements.
-    page = page.replace("@KALORIX_PAGE_END@", f"<script>{script}</script>")
-    if "@" in re.sub(r"<script>.*</script>|<style>.*</style>", "", page, flags=re.DOTALL):
+    page = page.replace("@KALORIX_PAGE_END@", f"{blocks}<script>{script}</script>")
+    if "@" in re.sub(r"<script[^>]*>.*?</script>|<style>.*</style>", "", page, flags=re.DOTALL):
         sys.exit("make_page.py: the template has a mark this script does not fill")
     write_if_changed(out, page)
 

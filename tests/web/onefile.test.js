@@ -3,7 +3,8 @@
 'use strict';
 // The one-file page, kalorix.html, opened from file:// as a double-click
 // opens it, with no server: it carries everything it loads; the experiment
-// runs (a glass rod heated and lifted leaves the heat model's bar); a bench
+// runs (a glass rod heated and lifted leaves the heat model's bar) and the
+// burner is heard; a bench
 // saved and opened again, chosen and dropped, is the same; the tab keeps it
 // across a reload where the browser keeps storage for files; both languages;
 // the link box says why a file gives no link and offers the download, and a
@@ -12,7 +13,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 const { glassFront, glassLiftedFront, open, serve, OUT_DIR, WEB_DIR, sleep } = require('./lib');
 
@@ -79,6 +80,30 @@ async function give(w, text, how) {
   await w.frames();
 }
 
+// The browser's speakers while they are listened to: what its sound server
+// plays, from the null sink's monitor; the loudest 10 ms window's root mean
+// square (burn.wav's hiss is about 0.11, silence 0).
+function speakers(w) {
+  const rec = spawn('parec', ['-d', 'speakers.monitor', '--raw', '--format=s16le', '--rate=44100', '--channels=1'],
+    { env: { ...process.env, PULSE_SERVER: w.browser.pulseServer }, stdio: ['ignore', 'pipe', 'ignore'] });
+  const parts = [];
+  rec.stdout.on('data', (d) => parts.push(d));
+  return {
+    loudest() {
+      rec.kill();
+      const all = Buffer.concat(parts);
+      let most = 0;
+      for (let at = 0; at + 882 <= all.length; at += 882) {
+        let sum = 0;
+        for (let j = 0; j < 441; ++j)
+          sum += (all.readInt16LE(at + 2 * j) / 32768) ** 2;
+        most = Math.max(most, Math.sqrt(sum / 441));
+      }
+      return most;
+    },
+  };
+}
+
 const command = (w, name) => w.page.locator(`#files button[data-command="${name}"]`).click();
 const kinds = (s) => s.items.map((i) => i.kind).sort();
 const paperBars = (text) => JSON.parse(text).items.find((i) => i.class === 'paper').bars;
@@ -93,7 +118,7 @@ const linkBox = (w) => w.page.evaluate(() => {
 const commandNames = (w) => w.page.evaluate(() =>
   Object.fromEntries([...document.querySelectorAll('#files button')].map((b) => [b.dataset.command, b.getAttribute('aria-label')])));
 
-test('kalorix.html holds everything it loads, within 1.5 MB', () => {
+test('kalorix.html holds everything it loads and the fonts\' licences, within 1.5 MB', () => {
   const html = fs.readFileSync(ONE_FILE, 'utf8');
   const size = fs.statSync(ONE_FILE).size;
   assert.ok(size <= 1.5e6, `kalorix.html is ${size} bytes`);
@@ -109,6 +134,9 @@ test('kalorix.html holds everything it loads, within 1.5 MB', () => {
   assert.deepEqual(outside, []);
   // It registers no service worker: there is no folder to keep.
   assert.doesNotMatch(html, /<link rel="manifest"/);
+  // The fonts' licences go with the fonts, readable in the file.
+  for (const pkg of ['fonts-dejavu-core', 'fonts-liberation'])
+    assert.ok(html.includes(fs.readFileSync(path.join(WEB_DIR, `fonts/${pkg}.copyright.txt`), 'utf8')), `${pkg}'s licence is not in the page`);
 });
 
 test('from file://: the experiment, a bench saved and opened again, a reload, both languages, the link box', async (t) => {
@@ -117,6 +145,12 @@ test('from file://: the experiment, a bench saved and opened again, a reload, bo
   await w.page.evaluate(catchDownloads);
   assert.equal(await w.page.evaluate(() => location.protocol), 'file:');
   assert.equal(await w.page.evaluate(() => document.getElementById('status').hidden), true, 'the page did not start');
+  // The desktop's fonts, from the page's own bytes: the stopwatch's and the menu's.
+  const fonts = await w.page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].filter((f) => f.status === 'loaded').map((f) => `${f.family.replace(/"/g, '')} ${f.weight}`).sort();
+  });
+  assert.deepEqual(fonts, ['Kalorix Arial bold', 'Kalorix Sans normal']);
 
   // --- a glass rod in slot 1 of the paper at (60, 40), its burner lit, lifted off after 6 s
   const px = 36 + 60, py = 40;
@@ -135,7 +169,10 @@ test('from file://: the experiment, a bench saved and opened again, a reload, bo
   await w.up();
   await w.move(450, 60);
   assert.equal((await w.state()).sound, true, 'the burner was not lit');
+  const ears = speakers(w);
   await sleep(6000);
+  const heard = ears.loudest();
+  assert.ok(heard > 0.02, `the burner is not heard (loudest window ${heard})`);
   await w.move(rx + 5, ry + 100);
   const off = Date.now();
   await w.down();

@@ -16,8 +16,9 @@ const KalorixLetters = (() => {
   // and the hints' font may come while the bench is already shown.
   // A font that cannot be had stops nothing: the browser's own stands in.
   function loadFonts() {
-    document.fonts.load(fontFor('MS Sans Serif', 12, false), 'Θα').catch(() => {});
-    return document.fonts.load(fontFor('Arial', 11, true), '0:').catch(() => {});
+    const { fontReady } = KalorixPage;
+    fontReady('Kalorix Sans').then(() => document.fonts.load(fontFor('MS Sans Serif', 12, false), 'Θα')).catch(() => {});
+    return fontReady('Kalorix Arial').then(() => document.fonts.load(fontFor('Arial', 11, true), '0:')).catch(() => {});
   }
 
   // Other letters without antialiasing: each character at a whole-pixel

@@ -56,31 +56,59 @@ const KalorixPage = (() => {
 
   // The page's files: fetched from its folder, or in the one-file page
   // (kalorix.html, opened from a disk where nothing can be fetched) taken
-  // from the page itself, kalorixFiles: each file's bytes in base64 by its
-  // name in the folder, and the address the page is published at, if any.
+  // from the page itself: each file's bytes in base64 in a data block
+  // (<script type="application/x-kalorix-file" data-name=NAME>, its name in
+  // the folder), and in kalorixFiles the address the page is published at,
+  // if any, and the fonts, which the folder's style names (fontReady).
   const ONE_FILE = self.kalorixFiles || null;
   const oneFile = ONE_FILE !== null;
   const publicUrl = (ONE_FILE && ONE_FILE.publicUrl) || '';
+  const blocks = new Map();
+  if (oneFile)
+    for (const b of document.querySelectorAll('script[type="application/x-kalorix-file"]'))
+      blocks.set(b.dataset.name, b);
   const TYPES = { png: 'image/png', svg: 'image/svg+xml', wav: 'audio/wav', json: 'application/json' };
-  const bytesOf = (name) => {
-    const text = atob(ONE_FILE[name]);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i)
-      bytes[i] = text.charCodeAt(i);
+  // A block's bytes, unpacked where it is compressed (data-gzip).
+  const fromBase64 = Uint8Array.fromBase64 || ((text) => {
+    const chars = atob(text);
+    const bytes = new Uint8Array(chars.length);
+    for (let i = 0; i < chars.length; ++i)
+      bytes[i] = chars.charCodeAt(i);
     return bytes;
-  };
+  });
+  async function bytesOf(name) {
+    const b = blocks.get(name);
+    const bytes = fromBase64(b.textContent);
+    if (!('gzip' in b.dataset))
+      return bytes;
+    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(unpacked).arrayBuffer());
+  }
   const fetchFile = (name, init) => {
     if (!oneFile)
       return fetch(name, init);
-    if (typeof ONE_FILE[name] !== 'string')
+    if (!blocks.has(name))
       return Promise.resolve(new Response(null, { status: 404 }));
-    return Promise.resolve(new Response(bytesOf(name)));
+    return bytesOf(name).then((bytes) => new Response(bytes));
   };
   // An address for an element's src: the file's own, or its bytes in it.
-  const fileUrl = (name) => (oneFile && typeof ONE_FILE[name] === 'string'
-    ? `data:${TYPES[name.split('.').pop()] || 'application/octet-stream'};base64,${ONE_FILE[name]}` : name);
+  const fileUrl = (name) => (blocks.has(name) && !('gzip' in blocks.get(name).dataset)
+    ? `data:${TYPES[name.split('.').pop()] || 'application/octet-stream'};base64,${blocks.get(name).textContent}` : name);
   // What the program's module is given: in the one file, its WebAssembly.
-  const moduleOptions = () => (oneFile ? { wasmBinary: bytesOf('kalorix.wasm') } : {});
+  const moduleOptions = async () => (oneFile ? { wasmBinary: await bytesOf('kalorix.wasm') } : {});
+  // A font of the style, there to be loaded: the one file's made from its
+  // bytes once asked for.
+  const faces = new Map();
+  const fontReady = (family) => {
+    const f = oneFile && ONE_FILE.fonts.find((face) => face.family === family);
+    if (!f)
+      return Promise.resolve();
+    if (!faces.has(family))
+      faces.set(family, bytesOf(f.file).then((bytes) => {
+        document.fonts.add(new FontFace(f.family, bytes, { weight: f.weight }));
+      }));
+    return faces.get(family);
+  };
 
-  return { $, hasLang, tr, TEXTS, view, onProgram, program, oneFile, publicUrl, fetchFile, fileUrl, moduleOptions };
+  return { $, hasLang, tr, TEXTS, view, onProgram, program, oneFile, publicUrl, fetchFile, fileUrl, moduleOptions, fontReady };
 })();

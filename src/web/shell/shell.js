@@ -76,7 +76,7 @@
     });
     performance.mark('kalorix-boot');
     const [m] = await Promise.all([
-      marked('module', KalorixModule(moduleOptions())),
+      marked('module', moduleOptions().then((options) => KalorixModule(options))),
       marked('pictures', loadPictures()),
       marked('fonts', loadFonts()),
       marked('letters', loadLetters()),
