@@ -333,6 +333,30 @@ private slots:
         QCOMPARE(QString::fromStdString(qt::StartLanguage(settings, {locale.toStdString()})), start);
     }
 
+    // «Εικόνα πάγκου…» takes the zoom on screen: at 3x each of the
+    // program's pixels is a 3 x 3 square of the 1x picture.
+    void pictureAtTheZoomOnScreen()
+    {
+        BenchFixture f;
+        f.Add<TPaper>(20, 10);
+        f.Add<TCopper>(300, 10);
+        BenchFixture::Settle();
+        QTemporaryDir dir;
+        auto take = [&](const QString &name) {
+            const QString path = dir.filePath(name);
+            f.Win().Picture().SetChooser([&](const QString &) { return path; });
+            f.Win().Picture().Action()->trigger();
+            return QImage(path).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage one = take(QStringLiteral("one.png"));
+        QVERIFY(!one.isNull());
+        f.Win().SetZoom(3);
+        BenchFixture::Settle();
+        const QImage three = take(QStringLiteral("three.png"));
+        QCOMPARE(three.size(), one.size() * 3);
+        QVERIFY(three == one.scaled(one.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+
     void aboutBox_data()
     {
         QTest::addColumn<QString>("language");

@@ -35,9 +35,22 @@ void FirstHintLabel::Sync()
 {
     auto *view = static_cast<WorkbenchView *>(parentWidget());
     const QString text = QString::fromStdString(FirstHint::For(view->Box()));
-    const bool changed = text != this->text() || text.isEmpty() != isHidden();
+    // The words grow with the zoom, as the menus' and hints' do.
+    const int zoom = view->Zoom();
+    const bool changed = text != this->text() || text.isEmpty() != isHidden() || zoom != FZoom;
     if (!changed)
         return;
+    if (zoom != FZoom) {
+        if (!FBaseFont)
+            FBaseFont = font();
+        QFont f = *FBaseFont;
+        if (f.pixelSize() > 0)
+            f.setPixelSize(f.pixelSize() * zoom);
+        else
+            f.setPointSizeF(f.pointSizeF() * zoom);
+        setFont(f);
+        FZoom = zoom;
+    }
     if (text.isEmpty()) {
         hide();
         setText(QString());
@@ -47,7 +60,7 @@ void FirstHintLabel::Sync()
         const TPoint at = FirstHint::Place(FForm);
         const QRect vp = view->viewport()->geometry();
         adjustSize();
-        move(vp.left() + at.X, vp.top() + at.Y - height() / 2);
+        move(vp.left() + at.X * zoom, vp.top() + at.Y * zoom - height() / 2);
         show();
         raise();
     }

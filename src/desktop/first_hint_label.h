@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 namespace kalorix {
 class TKalorixForm;
 }
@@ -21,12 +23,14 @@ public:
     FirstHintLabel(WorkbenchView *view, TKalorixForm &form);
     ~FirstHintLabel() override;
 
-    // Shown or hidden, and its words, as the bench is now.
+    // Shown or hidden, and its words, as the bench and the zoom are now.
     void Sync();
 
 private:
     TKalorixForm &FForm;
     int FListener = 0;
+    int FZoom = 1;
+    std::optional<QFont> FBaseFont;
 };
 
 } // namespace kalorix::qt

@@ -349,6 +349,7 @@ FormWindow::FormWindow(TKalorixForm &form, DesktopSettings *settings) : FForm(fo
     FFileMenu->addAction(FFiles->SaveAction());
     FFileMenu->addAction(FFiles->OpenAction());
     FPicture = new PictureCommand(this, form);
+    FPicture->SetZoom([this] { return FZoom; }); // the picture at the zoom on screen
     FFileMenu->addAction(FPicture->Action());
     AddWindowCommands(FFileMenu);
     FHint = new FirstHintLabel(FView, form);
@@ -584,6 +585,8 @@ void FormWindow::ApplyZoom(int zoom)
     FZoom = zoom;
     FStrip->SetZoom(zoom);
     FView->SetZoom(zoom);
+    if (FHint)
+        FHint->Sync();
     ZoomMenus();
     if (!(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))) {
         // As big as the zoom makes it, up to what the screen holds, its
