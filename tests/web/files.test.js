@@ -16,7 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
-const { BROWSER, glassFront, open, recordPresses, sleep } = require('./lib');
+const { BROWSER, documentCommand: command, glassFront, open, recordPresses, sleep } = require('./lib');
 
 // A paper at bench (60, 40) with a cold glass rod standing in its slot 1,
 // a burner under the rod, a stopwatch at (300, 200) and the bin: the bench
@@ -83,12 +83,6 @@ async function give(w, text, { name = 'πάγκος.kalorix', how = 'choose' } =
   }, [content, name, how]);
   await w.page.waitForFunction((n) => (Kalorix.opens || 0) > n, before);
   await w.frames();
-}
-
-// A command of the document menu at the strip's foot, chosen with the pointer.
-async function command(w, name) {
-  await w.page.locator('#files button[data-command="menu"]').click();
-  await w.page.locator(`.menu[data-name="documents"] .item[data-name="${name}"]`).click();
 }
 
 // The file the page gives for "Αποθήκευση πάγκου…": its name, type and text.

@@ -438,4 +438,11 @@ function recordPresses() {
   addEventListener('pointerup', (e) => window.kalorixReleases.push([e.timeStamp, performance.now()]), true);
 }
 
-module.exports = { BROWSER, CANNOT, keyDrag, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+// A command of the document menu at the strip's foot («Αποθήκευση πάγκου…»,
+// "link", "picture", "about" …), chosen with the pointer as a user does.
+async function documentCommand(w, name) {
+  await w.page.locator('#files button[data-command="menu"]').click();
+  await w.page.locator(`.menu[data-name="documents"] .item[data-name="${name}"]`).click();
+}
+
+module.exports = { BROWSER, documentCommand, CANNOT, keyDrag, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

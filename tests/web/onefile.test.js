@@ -15,7 +15,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync, spawn } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
-const { glassFront, glassLiftedFront, open, serve, OUT_DIR, WEB_DIR, sleep } = require('./lib');
+const { documentCommand: command, glassFront, glassLiftedFront, open, serve, OUT_DIR, WEB_DIR, sleep } = require('./lib');
 
 const ONE_FILE = path.resolve(process.env.KALORIX_ONE_FILE || path.join(WEB_DIR, '../kalorix.html'));
 const MAKE_PAGE = path.join(__dirname, '../../src/web/make_page.py');
@@ -104,7 +104,6 @@ function speakers(w) {
   };
 }
 
-const command = (w, name) => w.page.locator(`#files button[data-command="${name}"]`).click();
 const kinds = (s) => s.items.map((i) => i.kind).sort();
 const paperBars = (text) => JSON.parse(text).items.find((i) => i.class === 'paper').bars;
 const linkBox = (w) => w.page.evaluate(() => {
@@ -115,8 +114,14 @@ const linkBox = (w) => w.page.evaluate(() => {
     input: shown(d.querySelector('input')), save: shown(d.querySelector('.save')) ? d.querySelector('.save').textContent : null,
   };
 });
-const commandNames = (w) => w.page.evaluate(() =>
-  Object.fromEntries([...document.querySelectorAll('#files button')].map((b) => [b.dataset.command, b.getAttribute('aria-label')])));
+// The file commands as the document menu names them, read with it open.
+async function commandNames(w) {
+  await w.page.locator('#files button[data-command="menu"]').click();
+  const names = await w.page.evaluate(() => Object.fromEntries(['save', 'open', 'link'].map((n) =>
+    [n, document.querySelector(`.menu[data-name="documents"] .item[data-name="${n}"]`).textContent.trim()])));
+  await w.page.keyboard.press('Escape');
+  return names;
+}
 
 test('kalorix.html holds everything it loads and the fonts\' licences, within 1.5 MB', () => {
   const html = fs.readFileSync(ONE_FILE, 'utf8');

@@ -14,7 +14,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { BROWSER, decodePng, open, sleep } = require('./lib');
+const { BROWSER, decodePng, documentCommand, open, sleep } = require('./lib');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -75,10 +75,6 @@ async function give(w, text) {
 const menuButton = '#files button[data-command="menu"]';
 const menuItem = (name) => `.menu[data-name="documents"] .item[data-name="${name}"]`;
 
-async function choose(w, name) {
-  await w.page.locator(menuButton).click();
-  await w.page.locator(menuItem(name)).click();
-}
 
 // The last download: its name and its bytes.
 async function lastDownload(w, before) {
@@ -117,7 +113,7 @@ test('the picture: the desktop\'s pixels for the same bench, at the zoom on the 
         }
         assert.equal(await w.page.evaluate(() => KalorixPage.view.zoom), zoom, 'the page chose another zoom');
         await give(w, DOC);
-        await choose(w, 'picture');
+        await documentCommand(w, 'picture');
         const file = await lastDownload(w, 0);
         assert.equal(file.name, 'πάγκος.png');
         assert.equal(file.type, 'image/png');
