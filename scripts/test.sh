@@ -186,6 +186,9 @@ browser_tests() {
 }
 
 # --- the schedule ----------------------------------------------------------
+# A new stage is a function above and a line here: alone (`step NAME` and the
+# function) when its tests keep time, or in a lane (`beside`, then `joined`)
+# when it only uses the processor.
 # Two lanes side by side share the cores: one fuzzes on a single core, the
 # other builds on the rest (at least one).
 lane_jobs=$(( jobs > 2 ? jobs - 1 : 1 ))
