@@ -157,3 +157,23 @@ test('a hidden tab at ×10 comes back ten times as far on; paused, as it was', a
   }
   assert.equal(await w.check(), '');
 });
+
+test('the keys by their place on other layouts: P types π on the Greek one', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  // What another layout sends for the key of P (no driver switches the
+  // layout: the keys as such a layout's keydown gives them), and keys the
+  // clock does not know; whether the page took each.
+  const send = (init) => w.page.evaluate((i) => {
+    const e = new KeyboardEvent('keydown', { ...i, bubbles: true, cancelable: true });
+    document.getElementById('scroller').dispatchEvent(e);
+    return e.defaultPrevented;
+  }, init);
+  assert.equal(await send({ key: 'π', code: 'KeyP' }), true, 'Greek π not taken');
+  assert.equal((await clock(w)).paused, true);
+  assert.equal(await send({ key: 'з', code: 'KeyP' }), true, 'the key of P on a Russian layout not taken');
+  assert.equal((await clock(w)).paused, false);
+  assert.equal(await send({ key: 'σ', code: 'KeyS' }), false);
+  assert.equal(await send({ key: 'π', code: 'KeyP', ctrlKey: true }), false);
+  assert.equal((await clock(w)).paused, false);
+});
