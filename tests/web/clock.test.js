@@ -8,7 +8,7 @@
 // bench's time.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { CANNOT, open, sleep } = require('./lib');
+const { CANNOT, documentCommand, open, sleep } = require('./lib');
 const { fingers } = require('./touch');
 
 const ALERT = [255, 176, 0];
@@ -129,6 +129,37 @@ test('a reload keeps the clock: at ×10 the time since is made up tenfold, pause
   assert.equal(await w.page.evaluate(() => document.getElementById('strip').classList.contains('alert')), true);
   assert.equal((await watch(w)).elapsed, held, 'paused, the reload moved the stopwatch on');
   assert.equal(await w.check(), '');
+});
+
+test('a bench saved paused opens paused from its link, at its speed, and waits for play', async (t) => {
+  const w = await open();
+  t.after(() => w.close());
+  await w.create('Χρονόμετρο');
+  for (let i = 0; i < 3; ++i)
+    await w.click(...SPEED);
+  await w.click(...WATCH);
+  await sleep(500);
+  await w.page.keyboard.press('p');
+  const held = (await watch(w)).elapsed;
+  assert.ok(held > 0, 'the stopwatch did not count at ×10');
+  await documentCommand(w, 'link');
+  await w.page.waitForFunction(() => document.getElementById('link').open && document.querySelector('#link input').value);
+  const href = await w.page.evaluate(() => document.querySelector('#link input').value);
+
+  const other = await open();
+  t.after(() => other.close());
+  await other.page.goto(href);
+  await other.page.evaluate(() => Kalorix.ready);
+  await other.frames();
+  assert.deepEqual([(await clock(other)).speed, (await clock(other)).paused], [10, true]);
+  assert.equal(await other.page.evaluate(() => document.getElementById('strip').classList.contains('alert')), true);
+  await sleep(1000);
+  assert.equal((await watch(other)).elapsed, held, 'the link\'s paused bench went on by itself');
+  await other.page.keyboard.press('p');
+  await sleep(1000);
+  const after = (await watch(other)).elapsed;
+  assert.ok(after >= held + 5000, `at play the stopwatch reads ${after} ms, from ${held} ms, after 1 s at ×10`);
+  assert.equal(await other.check(), '');
 });
 
 test('a hidden tab at ×10 comes back ten times as far on; paused, as it was', async (t) => {
