@@ -802,6 +802,24 @@ TEST_CASE("a bench at every limit runs, saves and reads back at any later moment
     }
 }
 
+TEST_CASE("moves stop short of the document's limits, so a bench moved as far as it goes reads back")
+{
+    Bench a;
+    SmallBench(a);
+    auto *paper = dynamic_cast<TPaper *>(a.Box()->ZOrder()[PaperAt]);
+    REQUIRE(paper);
+    // The paper takes its rod and the rod's burner along, out past the
+    // right and the top edge of what a document may hold.
+    a.MoveBy(paper, 40000, -40000);
+    CHECK(paper->Left() == BenchItem::Reach);
+    CHECK(paper->Top() == -BenchItem::Reach);
+    const std::string text = SaveBench(*a.Box());
+    Bench b;
+    const TLoadResult loaded = LoadBench(*b.Box(), text);
+    REQUIRE_MESSAGE(loaded.Ok, loaded.Message);
+    CHECK(SaveBench(*b.Box()) == text);
+}
+
 TEST_CASE("the refusal speaks the user's language")
 {
     Bench b;

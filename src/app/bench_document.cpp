@@ -23,7 +23,12 @@
 #include <initializer_list>
 #include <set>
 
+
 namespace kalorix {
+
+// A bench the user moved as far as moves go still reads back, its linked
+// items within the last kilobyte of pixels.
+static_assert(BenchItem::Reach + 1024 <= BenchFormat::MaxPlace);
 
 namespace {
 

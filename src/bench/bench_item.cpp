@@ -7,6 +7,8 @@
 #include "platform/scrollbox.h"
 #include "wastebox.h"
 
+#include <algorithm>
+
 namespace kalorix {
 
 BenchItem::BenchItem(TScrollBox *Owner, const ItemClass &Class) : TGraphicControl(Owner), FClass(Class)
@@ -106,11 +108,24 @@ void BenchItem::DoMouseDown(TGraphicControl *, TMouseButton Button, TShiftState,
     }
 }
 
+namespace {
+
+// A move's step on one axis, held so that it never takes the item farther
+// out than BenchItem::Reach (or than it already is).
+int Held(int at, int step)
+{
+    const long long to = static_cast<long long>(at) + step;
+    const long long most = std::max<long long>(BenchItem::Reach, at < 0 ? -static_cast<long long>(at) : at);
+    return static_cast<int>(std::clamp(to, -most, most) - at);
+}
+
+} // namespace
+
 void BenchItem::DoMouseMove(TGraphicControl *, TShiftState, int X, int Y)
 {
     Hover(X, Y);
     if (FDragging)
-        MoveBy(X - FGrabX, Y - FGrabY, false);
+        MoveBy(Held(Left(), X - FGrabX), Held(Top(), Y - FGrabY), false);
 }
 
 void BenchItem::DoMouseUp(TGraphicControl *, TMouseButton Button, TShiftState, int X, int Y)
@@ -118,7 +133,7 @@ void BenchItem::DoMouseUp(TGraphicControl *, TMouseButton Button, TShiftState, i
     if (!FDragging || (!FClass.MoveEndsOnAnyButton && Button != TMouseButton::mbLeft))
         return;
     FDragging = false;
-    MoveBy(X - FGrabX, Y - FGrabY, true);
+    MoveBy(Held(Left(), X - FGrabX), Held(Top(), Y - FGrabY), true);
     MoveEnded();
 }
 

@@ -55,6 +55,12 @@ struct TItemFact {
 
 class BenchItem : public TGraphicControl {
 public:
+    // How far from the workbench's corner, on either axis, a move of the
+    // user's may take an item: a bench's document holds places up to 16384,
+    // and what stands linked to an item (its rods, their burners) lies
+    // within the rest of that.
+    static constexpr int Reach = 15360;
+
     BenchItem(TScrollBox *Owner, const ItemClass &Class);
     ~BenchItem() override;
 
