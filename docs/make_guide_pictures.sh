@@ -68,3 +68,10 @@ e2e_drag 1 51 90 $((px - 5 + 14)) $((py - 21 + 89))
 e2e_move 300 320
 sleep 0.5
 save 4-mark
+
+# 7: the strip's right-button menu (pressed on the speed button, so that the
+# menu stays within the window's height).
+e2e_click 18 138 3
+sleep 0.5
+save 7-desktop-menu
+e2e_key Escape
