@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The users' guides' pictures: the experiment step by step in the real
-# window under Xvfb, in the guide's language (the page's link to a bench:
+# window under Xvfb, in the guide's language, and the strip's menu (the page's
+# link to a bench and its clock with the document menu:
 # make_page_pictures.js).
 # Usage: docs/make_guide_pictures.sh PATH-TO-KALORIX el|en
 lang=${2:-el}
