@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The users' guides' pictures: the experiment step by step in the real
-# window under Xvfb, in the guide's language (the page's link to a bench:
+# window under Xvfb, in the guide's language, and the strip's menu (the page's
+# link to a bench and its clock with the document menu:
 # make_page_pictures.js).
 # Usage: docs/make_guide_pictures.sh PATH-TO-KALORIX el|en
 lang=${2:-el}
@@ -68,3 +69,10 @@ e2e_drag 1 51 90 $((px - 5 + 14)) $((py - 21 + 89))
 e2e_move 300 320
 sleep 0.5
 save 4-mark
+
+# 7: the strip's right-button menu (pressed on the speed button, so that the
+# menu stays within the window's height).
+e2e_click 18 138 3
+sleep 0.5
+save 7-desktop-menu
+e2e_key Escape
