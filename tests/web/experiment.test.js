@@ -110,15 +110,21 @@ test('the experiment: glass and copper bars as high as the time heated', async (
   }
   await w.move(450, 60);
 
-  // The flame, while lit: pictures 0.1 s apart, each a burning frame (2..4) of the strip.
+  // The flame, while lit: every picture a burning frame (2..4) of the strip,
+  // and not always the same one. The frames follow each other every 50 ms,
+  // a cycle of 150 ms, so pictures taken at a steady pace that a busy
+  // machine's screenshots make 150 ms could all catch the same frame: the
+  // pauses between them vary, and the pictures go on (up to 3 s) until a
+  // second frame shows.
   await sleep(500);
   const frames = new Set();
-  for (let k = 0; k < 8; ++k) {
-    const shot = await w.shot(`exp-flame-${k}`);
+  const began = Date.now();
+  for (let k = 0; frames.size < 2 && Date.now() - began < 3000; ++k) {
+    const shot = await w.shot(`exp-flame-${k % 8}`);
     const frame = [2, 3, 4].find((f) => shot.diff(bunsen, rods[0].bx, rods[0].by, 36, 120, 36 * (f - 1), 0) === 0);
     assert.ok(frame, `flame picture ${k} is no burning frame`);
     frames.add(frame);
-    await sleep(100);
+    await sleep(40 + 23 * (k % 4));
   }
   assert.ok(frames.size >= 2, 'the flame does not move');
   const lit = await w.shot('exp-lit');
