@@ -3,8 +3,9 @@
 #pragma once
 // The window's whole-number zoom: each of the program's pixels shown as a
 // square of that many screen pixels, so that every line stays equally thick
-// and a point of the screen falls on one pixel of the program. The page's
-// layout (src/web/shell/layout.js) follows the same rule.
+// and a point of the screen falls on one pixel of the program. The same rule
+// for both programs: the page asks it through kalorix_zoom_fit and
+// kalorix_zoom_most (src/web/main.cpp).
 
 #include "app/kalorixform.h"
 
@@ -18,19 +19,19 @@ constexpr int Most = 12;
 constexpr int MenuRoomWidth = 400;
 constexpr int MenuRoomHeight = 300;
 
-// The biggest zoom at which the whole window fits a screen of that size
-// (1 on a screen smaller than the window).
-constexpr int Fit(int screenWidth, int screenHeight)
+// The biggest zoom at which the whole window fits a screen of that size,
+// and never less than `least` (1, or what a page's own pixels ask).
+constexpr int Fit(int screenWidth, int screenHeight, int least = 1)
 {
-    return std::max(1, std::min(screenWidth / TKalorixForm::ClientWidth, screenHeight / TKalorixForm::ClientHeight));
+    return std::max(least, std::min(screenWidth / TKalorixForm::ClientWidth, screenHeight / TKalorixForm::ClientHeight));
 }
 
 // The biggest zoom a screen of that size allows: the window may then be
 // bigger than the screen and scroll, as long as the menu fits.
-constexpr int Biggest(int screenWidth, int screenHeight)
+constexpr int Biggest(int screenWidth, int screenHeight, int least = 1)
 {
     const int menu = std::min(screenWidth / MenuRoomWidth, screenHeight / MenuRoomHeight);
-    return std::min(Most, std::max(Fit(screenWidth, screenHeight), menu));
+    return std::min(Most, std::max(Fit(screenWidth, screenHeight, least), menu));
 }
 
 // A zoom asked for (remembered, or a step away from the one shown) kept to

@@ -7,6 +7,7 @@
 #include "app/bench_document.h"
 #include "app/bench_picture.h"
 #include "app/kalorixform.h"
+#include "app/zoom.h"
 #include "bench_reading.h"
 #include "app/lesson_clock.h"
 #include "bench_state.h"
@@ -270,6 +271,19 @@ EMSCRIPTEN_KEEPALIVE int kalorix_item_at(int x, int y)
 // clock (a hidden page not yet woken, a long absence being made up) are
 // saved where they are, the clock read back to them; how far back is then
 // kalorix_saved_late(), which the page takes off the document's time.
+// The window's zoom on a viewport of that many device pixels, as the
+// desktop chooses it (app/zoom.h): the biggest that fits, and the most that
+// may be chosen; never less than `least`.
+EMSCRIPTEN_KEEPALIVE int kalorix_zoom_fit(int width, int height, int least)
+{
+    return Zoom::Fit(width, height, least);
+}
+
+EMSCRIPTEN_KEEPALIVE int kalorix_zoom_most(int width, int height, int least)
+{
+    return Zoom::Biggest(width, height, least);
+}
+
 EMSCRIPTEN_KEEPALIVE const char *kalorix_save()
 {
     static std::string out;

@@ -70,19 +70,18 @@ const KalorixLayout = (() => {
   // and is never less than the browser's zoom asks (rounded); the control
   // at the foot of the strip changes it, and the address keeps the choice
   // (?zoom=N) for a bookmark.
-  const ZOOM_MAX = 12;
   const coarse = window.matchMedia('(pointer: coarse)');
-  // What must fit on the screen at the biggest zoom: the menu with its submenu open.
-  const MENU_ROOM = { width: 400, height: 300 };
 
+  // The zoom that fits and the most that may be chosen, by the desktop's
+  // rule (the program's Zoom, app/zoom.h).
   function screenZooms() {
     const dpr = window.devicePixelRatio || 1;
     const w = window.innerWidth * dpr, h = window.innerHeight * dpr;
     // Under a finger the program's pixels are never smaller than the page's
     // own, so that the controls keep their size in CSS pixels (kalorix.css).
     const least = Math.max(1, coarse.matches ? Math.ceil(dpr - 0.01) : Math.round(dpr));
-    const fit = Math.max(least, Math.floor(Math.min(w / form.width, h / form.height)));
-    const most = Math.min(ZOOM_MAX, Math.max(fit, Math.floor(Math.min(w / MENU_ROOM.width, h / MENU_ROOM.height))));
+    const fit = mod._kalorix_zoom_fit(Math.floor(w), Math.floor(h), least);
+    const most = mod._kalorix_zoom_most(Math.floor(w), Math.floor(h), least);
     return { dpr, w, h, fit, most };
   }
 
