@@ -117,7 +117,7 @@ endforeach()
 add_custom_command(OUTPUT ${KALORIX_WEB_DIR}/kalorix-page.js
   COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_page.py script ${KALORIX_WEB_DIR}/kalorix-page.js
           ${KALORIX_PAGE_SCRIPT_FILES} ${KALORIX_SHELL}/offline.js
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_page.py ${KALORIX_PAGE_SCRIPT_FILES} ${KALORIX_SHELL}/offline.js VERBATIM)
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_page.py ${CMAKE_SOURCE_DIR}/src/web/build_output.py ${KALORIX_PAGE_SCRIPT_FILES} ${KALORIX_SHELL}/offline.js VERBATIM)
 list(APPEND KALORIX_WEB_FILES ${KALORIX_WEB_DIR}/kalorix-page.js)
 foreach(f ${KALORIX_SHELL}/manifest.webmanifest ${KALORIX_SHELL}/kalorix.css ${KALORIX_SHELL}/drag.svg ${CMAKE_SOURCE_DIR}/resources/burn.wav)
   get_filename_component(name ${f} NAME)
@@ -154,6 +154,6 @@ endif()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/kalorix.html
   COMMAND ${KALORIX_PYTHON} ${CMAKE_SOURCE_DIR}/src/web/make_page.py one-file ${CMAKE_BINARY_DIR}/kalorix.html
           ${KALORIX_SHELL}/index.html.in ${KALORIX_WEB_DIR} "${KALORIX_PUBLIC_URL}"
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_page.py ${KALORIX_SHELL}/index.html.in
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/web/make_page.py ${CMAKE_SOURCE_DIR}/src/web/build_output.py ${KALORIX_SHELL}/index.html.in
           ${KALORIX_WEB_FILES} kalorix_web VERBATIM)
 add_custom_target(kalorix_web_one_file ALL DEPENDS ${CMAKE_BINARY_DIR}/kalorix.html)

@@ -23,6 +23,7 @@
 #include "platform/timer.h"
 #include "platform/touch.h"
 
+#include "core/clock_backend.h"
 #include "core/stand_in_bench.h"
 
 #include <doctest/doctest.h>
@@ -329,26 +330,7 @@ TEST_CASE("a session paused, stepped and sped up is at every moment of its time 
 
 namespace {
 
-class ClockBackend final : public TBackend {
-public:
-    std::int64_t Now = 0;
-    std::int64_t AskedWake = -1;
-    std::int64_t NowMs() override { return Now; }
-    void WakeAt(std::int64_t ms) override { AskedWake = ms; }
-    bool LoadPicture(const std::string &, TImage &) override { return false; }
-    TTextImage RenderText(const TFont &, const std::string &) override { return {}; }
-    void ShowMessage(const std::string &) override {}
-    void PlaySound(const std::string &, bool) override {}
-    void StopSound() override {}
-    void SetDragCursor(TCursor) override {}
-    // The wall's clock jumps to `at`, the program woken as often as it asks.
-    void SleepUntil(std::int64_t at)
-    {
-        Now = at;
-        while (AskedWake >= 0 && AskedWake <= Now)
-            Timers::Wake();
-    }
-};
+using test::ClockBackend;
 
 struct RealClock {
     ClockBackend Backend;

@@ -18,6 +18,8 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 
+#include "core/clock_backend.h"
+
 #include <doctest/doctest.h>
 
 #include <algorithm>
@@ -30,33 +32,7 @@ using namespace kalorix;
 
 namespace {
 
-class ClockBackend final : public TBackend {
-public:
-    std::int64_t Now = 0;
-    std::int64_t AskedWake = -1;
-
-    std::int64_t NowMs() override { return Now; }
-    void WakeAt(std::int64_t ms) override { AskedWake = ms; }
-    bool LoadPicture(const std::string &, TImage &) override { return false; }
-    TTextImage RenderText(const TFont &, const std::string &) override { return {}; }
-    void ShowMessage(const std::string &) override {}
-    void PlaySound(const std::string &, bool) override {}
-    void StopSound() override {}
-    void SetDragCursor(TCursor) override {}
-
-    // The clock jumps to `at`; the backend wakes the program as often as it
-    // asks to be woken at once.
-    int SleepUntil(std::int64_t at)
-    {
-        Now = at;
-        int wakes = 0;
-        while (AskedWake >= 0 && AskedWake <= Now) {
-            Timers::Wake();
-            ++wakes;
-        }
-        return wakes;
-    }
-};
+using test::ClockBackend;
 
 struct RealTime {
     ClockBackend Backend;

@@ -14,6 +14,9 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from build_output import write_if_changed  # noqa: E402
+
 
 def main():
     web, template = sys.argv[1], sys.argv[2]
@@ -34,15 +37,7 @@ def main():
         text = f.read()
     text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(listed, indent=1))
     out = os.path.join(web, "sw.js")
-    try:
-        with open(out, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(out + ".tmp", "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(out + ".tmp", out)
+    write_if_changed(out, text)
 
 
 main()

@@ -23,23 +23,14 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from build_output import write_if_changed  # noqa: E402
+
 # What the one file carries for the page's script to take (page.js), with
 # the style's fonts; the drag cursor goes into its style.
 CARRIED = ("kalorix.wasm", "pictures.bin", "letters.json", "burn.wav")
 CARRIED_DIRS = ("glyphs", "icons")
 TYPES = {".svg": "image/svg+xml", ".png": "image/png"}
-
-
-def write_if_changed(out, text):
-    try:
-        with open(out, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(out + ".tmp", "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(out + ".tmp", out)
 
 
 def read(path):

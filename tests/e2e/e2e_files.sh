@@ -18,23 +18,6 @@ SAVED="$FILES/lesson.kalorix"
 BAD="$FILES/notes.kalorix"
 echo "Σημειώσεις, όχι πάγκος" >"$BAD"
 
-# The dialog of that title, focused; its file name typed over what it
-# offers, and accepted.
-e2e_dialog() {
-    local title=$1 file=$2 ids
-    ids=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null) ||
-        e2e_fail "no dialog '$title' within 20 s"
-    timeout 5 xdotool windowfocus --sync "$(echo "$ids" | head -n1)" 2>/dev/null || true
-    sleep 0.3
-    e2e_key ctrl+a
-    xdotool type --delay 20 "$file"
-    sleep 0.2
-    e2e_key Return
-    sleep 0.5
-    # With no window manager nobody gives the main window the keyboard back.
-    timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || true
-}
-
 bench() { e2e_diff "$1" "$2" 36 0 540 343; }
 
 # --- a paper moved off the corner and a ruler over it ---------------------

@@ -28,18 +28,10 @@ sleep 0.3
 e2e_key Down
 e2e_key Down
 e2e_key Return
-ids=$(timeout 20 xdotool search --sync --onlyvisible --name '^Εικόνα πάγκου$' 2>/dev/null) ||
-    e2e_fail "no dialog 'Εικόνα πάγκου' within 20 s"
-timeout 5 xdotool windowfocus --sync "$(echo "$ids" | head -n1)" 2>/dev/null || true
-sleep 0.3
-e2e_key ctrl+a
-xdotool type --delay 20 "$PICTURE"
-sleep 0.2
-e2e_key Return
+e2e_dialog 'Εικόνα πάγκου' "$PICTURE"
 for _ in $(seq 50); do [ -s "$PICTURE" ] && break; sleep 0.1; done
 [ -s "$PICTURE" ] || e2e_fail "no picture written"
 cp "$PICTURE" "$E2E_OUT/$E2E_NAME-saved.png" # kept with the screenshots, to be looked at
-timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || true
 
 # A PNG 8 px larger each way than the items' reach (from the bench's
 # origin: the paper's 1 px and the margin are cut there).

@@ -227,6 +227,24 @@ e2e_key() {
     sleep 0.15
 }
 
+# e2e_dialog TITLE FILE: the file dialog of that title, focused; FILE typed
+# over the name it offers, and accepted; the keyboard back to the main
+# window.
+e2e_dialog() {
+    local title=$1 file=$2 ids
+    ids=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null) ||
+        e2e_fail "no dialog '$title' within 20 s"
+    timeout 5 xdotool windowfocus --sync "$(echo "$ids" | head -n1)" 2>/dev/null || true
+    sleep 0.3
+    e2e_key ctrl+a
+    xdotool type --delay 20 "$file"
+    sleep 0.2
+    e2e_key Return
+    sleep 0.5
+    # With no window manager nobody gives the main window the keyboard back.
+    timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
 # Visible windows of the program other than the main one, one per line:
 # "ID WxH+X+Y" (menus and hints are windows of their own).
 e2e_popups() {

@@ -25,6 +25,15 @@ const said = async (w) => {
   return w.page.evaluate(() => document.getElementById('said').textContent);
 };
 
+// A stopwatch on the bench, the clock at ×10 by three clicks on its speed,
+// and the stopwatch started.
+async function watchAtTen(w) {
+  await w.create('Χρονόμετρο');
+  for (let i = 0; i < 3; ++i)
+    await w.click(...SPEED);
+  await w.click(...WATCH);
+}
+
 test('pause, step and the speeds by the mouse and the keys, each said, the pause seen on the strip', async (t) => {
   const w = await open();
   t.after(() => w.close());
@@ -107,10 +116,7 @@ test('a finger on the strip\'s clock', { skip: CANNOT.touch }, async (t) => {
 test('a reload keeps the clock: at ×10 the time since is made up tenfold, paused none', async (t) => {
   const w = await open();
   t.after(() => w.close());
-  await w.create('Χρονόμετρο');
-  for (let i = 0; i < 3; ++i)
-    await w.click(...SPEED);
-  await w.click(...WATCH);
+  await watchAtTen(w);
   await sleep(1000);
   await w.page.reload();
   await w.page.evaluate(() => Kalorix.ready);
@@ -134,10 +140,7 @@ test('a reload keeps the clock: at ×10 the time since is made up tenfold, pause
 test('a bench saved paused opens paused from its link, at its speed, and waits for play', async (t) => {
   const w = await open();
   t.after(() => w.close());
-  await w.create('Χρονόμετρο');
-  for (let i = 0; i < 3; ++i)
-    await w.click(...SPEED);
-  await w.click(...WATCH);
+  await watchAtTen(w);
   await sleep(500);
   await w.page.keyboard.press('p');
   const held = (await watch(w)).elapsed;

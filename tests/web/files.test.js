@@ -16,7 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
-const { BROWSER, documentCommand: command, glassFront, open, recordPresses, sleep } = require('./lib');
+const { BROWSER, catchDownloads, documentCommand: command, giveFile: give, glassFront, open, recordPresses, sleep } = require('./lib');
 
 // A paper at bench (60, 40) with a cold glass rod standing in its slot 1,
 // a burner under the rod, a stopwatch at (300, 200) and the bin: the bench
@@ -36,54 +36,9 @@ function benchDoc({ bars = [0, 0, 0, 0, 0, 0], lit = false, watch = 'ready', ela
 // pixels wide).
 const AT = { burner: [127, 316], rod: [125, 136], watch: [355, 231] };
 
-// Every blob the page makes (a download's), and every download asked for.
-function catchDownloads() {
-  window.kalorixBlobs = [];
-  window.kalorixDownloads = [];
-  const made = URL.createObjectURL;
-  URL.createObjectURL = (blob) => {
-    window.kalorixBlobs.push(blob);
-    return made.call(URL, blob);
-  };
-  const click = HTMLAnchorElement.prototype.click;
-  HTMLAnchorElement.prototype.click = function () {
-    if (this.download) {
-      window.kalorixDownloads.push({ name: this.download, blob: window.kalorixBlobs[window.kalorixBlobs.length - 1] });
-      return undefined; // the driver would leave a file in the browser's folder
-    }
-    return click.call(this);
-  };
-}
-
 const saved = (w) => w.page.evaluate(() => Kalorix.module.UTF8ToString(Kalorix.module._kalorix_save()));
 const opens = (w) => w.page.evaluate(() => Kalorix.opens || 0);
 const messages = (w) => w.page.evaluate(() => Kalorix.shownMessages.slice());
-
-// A file given to the page as a user gives one: through its file chooser
-// (`how` 'choose') or dropped onto the bench ('drop'). The browsers' own
-// chooser is a window of the system, which no driver reaches: the file goes
-// into the page's <input type=file> as the chooser puts it there.
-// `text` a string, or a Buffer of the file's bytes.
-async function give(w, text, { name = 'πάγκος.kalorix', how = 'choose' } = {}) {
-  const before = await opens(w);
-  const content = Buffer.isBuffer(text) ? { base64: text.toString('base64') } : text;
-  await w.page.evaluate(([t, n, h]) => {
-    const dt = new DataTransfer();
-    const bytes = typeof t === 'string' ? t : Uint8Array.from(atob(t.base64), (c) => c.charCodeAt(0));
-    dt.items.add(new File([bytes], n, { type: 'application/json' }));
-    if (h === 'choose') {
-      const input = document.getElementById('bench-file');
-      input.files = dt.files;
-      input.dispatchEvent(new Event('change', { bubbles: true }));
-    } else {
-      const target = document.getElementById('scroller');
-      target.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
-      target.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
-    }
-  }, [content, name, how]);
-  await w.page.waitForFunction((n) => (Kalorix.opens || 0) > n, before);
-  await w.frames();
-}
 
 // The file the page gives for "Αποθήκευση πάγκου…": its name, type and text.
 async function download(w) {

@@ -445,4 +445,54 @@ async function documentCommand(w, name) {
   await w.page.locator(`.menu[data-name="documents"] .item[data-name="${name}"]`).click();
 }
 
-module.exports = { BROWSER, documentCommand, CANNOT, keyDrag, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };
+// An init script, or a function to evaluate once the page has started (a
+// file's page gets no script of the driver's before its own): every blob
+// the page makes in window.kalorixBlobs, every download it asks for, with
+// its blob, in window.kalorixDownloads, kept instead of saved (the driver
+// would leave a file in the browser's folder).
+function catchDownloads() {
+  window.kalorixBlobs = [];
+  window.kalorixDownloads = [];
+  const made = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    window.kalorixBlobs.push(blob);
+    return made.call(URL, blob);
+  };
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) {
+      window.kalorixDownloads.push({ name: this.download, blob: window.kalorixBlobs[window.kalorixBlobs.length - 1] });
+      return undefined;
+    }
+    return click.call(this);
+  };
+}
+
+// A file given to the page as a user gives one: through its file chooser
+// (`how` 'choose') or dropped onto the bench ('drop'); resolves once the
+// page has opened it. The browsers' own chooser is a window of the system,
+// which no driver reaches: the file goes into the page's <input type=file>
+// as the chooser puts it there. `text` a string, or a Buffer of the file's
+// bytes.
+async function giveFile(w, text, { name = 'πάγκος.kalorix', how = 'choose' } = {}) {
+  const before = await w.page.evaluate(() => Kalorix.opens || 0);
+  const content = Buffer.isBuffer(text) ? { base64: text.toString('base64') } : text;
+  await w.page.evaluate(([t, n, h]) => {
+    const dt = new DataTransfer();
+    const bytes = typeof t === 'string' ? t : Uint8Array.from(atob(t.base64), (c) => c.charCodeAt(0));
+    dt.items.add(new File([bytes], n, { type: 'application/json' }));
+    if (h === 'choose') {
+      const input = document.getElementById('bench-file');
+      input.files = dt.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    } else {
+      const target = document.getElementById('scroller');
+      target.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
+      target.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    }
+  }, [content, name, how]);
+  await w.page.waitForFunction((k) => (Kalorix.opens || 0) > k, before);
+  await w.frames();
+}
+
+module.exports = { BROWSER, catchDownloads, documentCommand, giveFile, CANNOT, keyDrag, glassFront, glassLiftedFront, recordPresses, open, serve, launch, decodePng, picture, Picture, RESOURCES, OUT_DIR, WEB_DIR, sleep };

@@ -15,7 +15,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync, spawn } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
-const { documentCommand: command, glassFront, glassLiftedFront, open, serve, OUT_DIR, WEB_DIR, sleep } = require('./lib');
+const { catchDownloads, documentCommand: command, giveFile: give, glassFront, glassLiftedFront, open, serve, OUT_DIR, WEB_DIR, sleep } = require('./lib');
 
 const ONE_FILE = path.resolve(process.env.KALORIX_ONE_FILE || path.join(WEB_DIR, '../kalorix.html'));
 const MAKE_PAGE = path.join(__dirname, '../../src/web/make_page.py');
@@ -35,22 +35,6 @@ const WORDS = {
   },
 };
 
-// Every download the page asks for, with its blob (the driver would leave a
-// file in the browser's folder). Handed to the page once it has started:
-// a file's page gets no script of the driver's before its own.
-function catchDownloads() {
-  window.kalorixDownloads = [];
-  const made = URL.createObjectURL;
-  let last = null;
-  URL.createObjectURL = (blob) => {
-    last = blob;
-    return made.call(URL, blob);
-  };
-  HTMLAnchorElement.prototype.click = function () {
-    if (this.download)
-      window.kalorixDownloads.push({ name: this.download, blob: last });
-  };
-}
 const downloads = (w) => w.page.evaluate(() => window.kalorixDownloads.length);
 async function lastDownload(w, before) {
   await w.page.waitForFunction((k) => window.kalorixDownloads.length > k, before);
@@ -58,26 +42,6 @@ async function lastDownload(w, before) {
     const d = window.kalorixDownloads[window.kalorixDownloads.length - 1];
     return { name: d.name, text: await d.blob.text() };
   });
-}
-
-// A file given as the chooser or a drop gives it (files.test.js says why so).
-async function give(w, text, how) {
-  const before = await w.page.evaluate(() => Kalorix.opens || 0);
-  await w.page.evaluate(([t, h]) => {
-    const dt = new DataTransfer();
-    dt.items.add(new File([t], 'πάγκος.kalorix', { type: 'application/json' }));
-    if (h === 'choose') {
-      const input = document.getElementById('bench-file');
-      input.files = dt.files;
-      input.dispatchEvent(new Event('change', { bubbles: true }));
-    } else {
-      const target = document.getElementById('scroller');
-      target.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
-      target.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
-    }
-  }, [text, how]);
-  await w.page.waitForFunction((n) => (Kalorix.opens || 0) > n, before);
-  await w.frames();
 }
 
 // The browser's speakers while they are listened to: what its sound server
@@ -205,7 +169,7 @@ test('from file://: the experiment, a bench saved and opened again, a reload, bo
     await w.click(18, 18); // the broom
     await w.move(450, 60);
     assert.deepEqual(kinds(await w.state()), ['bin'], 'the broom left something');
-    await give(w, file.text, how);
+    await give(w, file.text, { how });
     assert.deepEqual(kinds(await w.state()), ['bin', 'burner', 'paper', 'rod'], how);
     assert.equal(paperShot(await w.shot(`onefile-opened-${how}`)), 0, `${how}: the paper differs`);
   }

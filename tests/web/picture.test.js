@@ -14,7 +14,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { BROWSER, decodePng, documentCommand, open, sleep } = require('./lib');
+const { BROWSER, catchDownloads, decodePng, documentCommand, giveFile: give, open, sleep } = require('./lib');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -40,37 +40,6 @@ const DOC = `{"format":"kalorix-bench","version":1,"sound":false,"items":[
 {"class":"label","left":350,"top":60,"home":[0,0],"material":"copper"},
 {"class":"bin","left":700,"top":420,"home":[0,0],"shown":0}
 ]}`;
-
-// Every download the page asks for, with its blob, kept instead of saved.
-function catchDownloads() {
-  window.kalorixBlobs = [];
-  window.kalorixDownloads = [];
-  const made = URL.createObjectURL;
-  URL.createObjectURL = (blob) => {
-    window.kalorixBlobs.push(blob);
-    return made.call(URL, blob);
-  };
-  const click = HTMLAnchorElement.prototype.click;
-  HTMLAnchorElement.prototype.click = function () {
-    if (this.download) {
-      window.kalorixDownloads.push({ name: this.download, blob: window.kalorixBlobs[window.kalorixBlobs.length - 1] });
-      return undefined;
-    }
-    return click.call(this);
-  };
-}
-
-async function give(w, text) {
-  await w.page.evaluate((t) => {
-    const dt = new DataTransfer();
-    dt.items.add(new File([t], 'πάγκος.kalorix', { type: 'application/json' }));
-    const input = document.getElementById('bench-file');
-    input.files = dt.files;
-    input.dispatchEvent(new Event('change', { bubbles: true }));
-  }, text);
-  await w.page.waitForFunction(() => (Kalorix.opens || 0) > 0);
-  await w.frames();
-}
 
 const menuButton = '#files button[data-command="menu"]';
 const menuItem = (name) => `.menu[data-name="documents"] .item[data-name="${name}"]`;
